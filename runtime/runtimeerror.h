@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace runtime {
+
+// How the window runtime reports a failure: raised in the calling handler, never returned
+// as a status. The number tells kinds of failure apart where a handler must (Cancel).
+class RuntimeError : public std::runtime_error
+{
+public:
+    enum Number : int {
+        Overflow = 6,
+        DiskFull = 61,
+        PathFileAccess = 75,
+        PathNotFound = 76,
+        NoSuchElement = 340,
+        NoScreen = 380,
+        CancelSelected = 32755,
+    };
+
+    RuntimeError(Number number, const QString &description);
+
+    [[nodiscard]] Number number() const { return m_number; }
+    [[nodiscard]] QString description() const;
+
+private:
+    Number m_number;
+};
+
+} // namespace runtime
