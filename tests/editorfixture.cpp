@@ -1,0 +1,41 @@
+#include "editorfixture.h"
+
+#include "editor/form1.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
+Form1 &openEditor()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    Form1 &editor = Form1::defaultInstance();
+    editor.Show();
+    if (!QTest::qWaitForWindowActive(&editor))
+        qWarning("the editor did not become the active window");
+    return editor;
+}
+
+void closeEditor()
+{
+    if (!Form1::defaultInstanceIsEmpty())
+        Form1::defaultInstance().Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+int runUntilProgramEnds(const std::function<void()> &userAction)
+{
+    QTimer start;
+    start.setSingleShot(true);
+    QObject::connect(&start, &QTimer::timeout, &start, userAction);
+    start.start(0);
+
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &deadline, [] { QCoreApplication::exit(-1); });
+    deadline.start(10000);
+
+    const int status = QApplication::exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
+}

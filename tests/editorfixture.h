@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+class Form1;
+
+// Opens the editor as the program does: through its default instance, loaded, centred
+// and shown, and waits until it is the active window.
+Form1 &openEditor();
+
+// Unloads the editor if a test left it open, and lets its widgets go.
+void closeEditor();
+
+// Runs the event loop, as the program's main does, after starting the user's action
+// from inside it; returns the loop's exit status, or -1 if it did not end in time.
+int runUntilProgramEnds(const std::function<void()> &userAction);

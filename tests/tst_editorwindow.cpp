@@ -1,0 +1,148 @@
+#include "editorfixture.h"
+
+#include "editor/form1.h"
+#include "editor/programtitle.h"
+#include "runtime/centring.h"
+#include "runtime/textbox.h"
+#include "runtime/twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestEditorWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void opensFreshAndCentred();
+    void clientAreaLiesUnderTheMenuBar();
+    void resizingMovesNoControl();
+    void tabLeavesTheTextBox();
+    void altFThenSRunsSave();
+    void leavingEndsTheProgramAndWritesNothing_data();
+    void leavingEndsTheProgramAndWritesNothing();
+};
+
+void TestEditorWindow::cleanup()
+{
+    closeEditor();
+}
+
+void TestEditorWindow::opensFreshAndCentred()
+{
+    Form1 &editor = openEditor();
+
+    QCOMPARE(editor.dmMask, 0);
+    QCOMPARE(editor.zvMask, 0);
+    QVERIFY(editor.txtCode->Text().isEmpty());
+    QVERIFY(editor.windowTitle().startsWith(ProgramTitle));
+    QVERIFY(!editor.windowIcon().isNull());
+
+    // Before its first show the window's frame is unknown to Qt, so the editor centres
+    // the outer size it has at load time: the window with its menu bar.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize loadTimeSize = editor.geometry().size();
+    const auto centred = [](int screenPixels, int windowPixels) {
+        return runtime::twipsToPixels(runtime::centredEdge(runtime::pixelsToTwips(screenPixels),
+                                                           runtime::pixelsToTwips(windowPixels)));
+    };
+    QCOMPARE(editor.frameGeometry().topLeft(),
+             QPoint(centred(screen.width(), loadTimeSize.width()),
+                    centred(screen.height(), loadTimeSize.height())));
+}
+
+void TestEditorWindow::clientAreaLiesUnderTheMenuBar()
+{
+    Form1 &editor = openEditor();
+
+    const QRect menuBar = editor.menuBar()->geometry();
+    QVERIFY(menuBar.height() > 0);
+    QCOMPARE(editor.centralWidget()->geometry(), QRect(0, menuBar.bottom() + 1, 747, 405));
+
+    QCOMPARE(editor.Image1->geometry(), QRect(0, 0, 744, 448));
+    QCOMPARE(editor.Image1->pixmap().size(), QSize(744, 448));
+    QCOMPARE(editor.centralWidget()->children().first(), editor.Image1);
+    QCOMPARE(editor.txtCode->geometry(), QRect(488, 8, 249, 393));
+    QCOMPARE(editor.asd->geometry(), QRect(336, 8, 81, 17));
+}
+
+void TestEditorWindow::resizingMovesNoControl()
+{
+    Form1 &editor = openEditor();
+    const QRect textBox = editor.txtCode->geometry();
+
+    editor.resize(1100, 800);
+    QTRY_COMPARE(editor.centralWidget()->width(), 1100);
+
+    QCOMPARE(editor.txtCode->geometry(), textBox);
+    QCOMPARE(editor.Image1->geometry(), QRect(0, 0, 744, 448));
+}
+
+void TestEditorWindow::tabLeavesTheTextBox()
+{
+    Form1 &editor = openEditor();
+    editor.txtCode->setFocus();
+    QTest::keyClicks(editor.txtCode, QStringLiteral("set a"));
+    QTest::keyClick(editor.txtCode, Qt::Key_Tab);
+    QCOMPARE(editor.txtCode->Text(), QStringLiteral("set a"));
+}
+
+void TestEditorWindow::altFThenSRunsSave()
+{
+    Form1 &editor = openEditor();
+    QSignalSpy saves(editor.mnuSave, &QAction::triggered);
+
+    QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QCOMPARE(QApplication::activePopupWidget(), editor.mnuFile);
+    QTest::keyClick(editor.mnuFile, Qt::Key_S);
+
+    QCOMPARE(saves.count(), 1);
+}
+
+void TestEditorWindow::leavingEndsTheProgramAndWritesNothing_data()
+{
+    QTest::addColumn<bool>("fromTitleBar");
+    QTest::newRow("Alt+F then X") << false;
+    QTest::newRow("closed from the title bar") << true;
+}
+
+void TestEditorWindow::leavingEndsTheProgramAndWritesNothing()
+{
+    QFETCH(bool, fromTitleBar);
+    QTemporaryDir workingDir;
+    QVERIFY(workingDir.isValid());
+    const QString previousDir = QDir::currentPath();
+    QDir::setCurrent(workingDir.path());
+
+    Form1 &editor = openEditor();
+    QTest::keyClicks(editor.txtCode, QStringLiteral("unsaved text"));
+    QPointer<Form1> window = &editor;
+
+    const int status = runUntilProgramEnds([&editor, fromTitleBar] {
+        if (fromTitleBar) {
+            editor.close();
+            return;
+        }
+        QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
+        QTest::keyClick(editor.mnuFile, Qt::Key_X);
+    });
+    QDir::setCurrent(previousDir);
+
+    QCOMPARE(status, 0);
+    QVERIFY(window.isNull());
+    QVERIFY(Form1::defaultInstanceIsEmpty());
+    QVERIFY(QDir(workingDir.path()).isEmpty());
+}
+
+QTEST_MAIN(TestEditorWindow)
+#include "tst_editorwindow.moc"

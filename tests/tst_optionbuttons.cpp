@@ -1,0 +1,180 @@
+#include "editorfixture.h"
+
+#include "editor/form1.h"
+#include "runtime/buttonarray.h"
+#include "runtime/numbers.h"
+#include "runtime/textbox.h"
+#include "runtime/togglebutton.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+using runtime::ButtonArray;
+using runtime::ToggleButton;
+
+namespace {
+
+enum class Toggle { ByMouse, BySpace };
+
+// "dm14" is chkButton(14), "zv3" is chkButton2(3).
+ToggleButton &element(Form1 &editor, const QString &name)
+{
+    ButtonArray *array = name.startsWith(QLatin1String("dm")) ? editor.chkButton
+                                                              : editor.chkButton2;
+    return array->Item(static_cast<short>(name.mid(2).toInt()));
+}
+
+void toggle(ToggleButton &button, Toggle how)
+{
+    if (how == Toggle::ByMouse) {
+        QTest::mouseClick(&button, Qt::LeftButton);
+    } else {
+        button.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&button, Qt::Key_Space);
+    }
+}
+
+QStringList allOf(const QString &prefix, ButtonArray *array)
+{
+    QStringList names;
+    for (short index : array->indices())
+        names.append(prefix + QString::number(index));
+    return names;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Toggle)
+
+class TestOptionButtons : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void masksFollowTheClicks_data();
+    void masksFollowTheClicks();
+    void eachButtonFlipsOnlyItsOwnBit();
+    void tabWalksTheButtonsThenTheBoxThenTheSecondArray();
+    void labelLiesUnderItsButton();
+};
+
+void TestOptionButtons::cleanup()
+{
+    closeEditor();
+}
+
+void TestOptionButtons::masksFollowTheClicks_data()
+{
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<Toggle>("how");
+    QTest::addColumn<qint32>("dmMask");
+    QTest::addColumn<qint32>("zvMask");
+
+    struct Case
+    {
+        const char *name;
+        QString clicks;
+        qint32 dmMask;
+        qint32 zvMask;
+    };
+    const QList<Case> cases = {
+            {"Quad Drop", QStringLiteral("dm14"), 16384, 0},
+            {"Quad Drop and back", QStringLiteral("dm14 dm14"), 0, 0},
+            {"No Health and CTF No Tech", QStringLiteral("dm0 dm18"), 262145, 0},
+            {"Allow Friendly Fire", QStringLiteral("zv0"), 0, 1},
+            {"No Player Classes", QStringLiteral("zv13"), 0, 8192},
+            {"odd number of toggles", QStringLiteral("dm5 dm5 dm5"), 32, 0},
+            {"even number of toggles", QStringLiteral("zv7 zv7 zv7 zv7"), 0, 0},
+            {"one order", QStringLiteral("dm3 zv4 dm7"), 136, 16},
+            {"another order, same end", QStringLiteral("zv6 dm7 zv4 dm3 zv6"), 136, 16},
+    };
+
+    for (Toggle how : {Toggle::ByMouse, Toggle::BySpace}) {
+        const char *way = how == Toggle::ByMouse ? "mouse" : "Space";
+        for (const Case &c : cases) {
+            QTest::addRow("%s, %s", c.name, way)
+                    << c.clicks.split(QLatin1Char(' ')) << how << c.dmMask << c.zvMask;
+        }
+        // The editor must exist for the arrays' indices; build these rows by hand.
+        QStringList allDm;
+        for (int i = 0; i <= 18; ++i)
+            allDm << QStringLiteral("dm%1").arg(i);
+        const QStringList allZv = QStringLiteral("zv0 zv2 zv3 zv4 zv5 zv6 zv7 zv8 zv10 zv12 zv13")
+                                          .split(QLatin1Char(' '));
+        QTest::addRow("all 19 dmflags, %s", way) << allDm << how << 524287 << 0;
+        QTest::addRow("all 11 zvflags, %s", way) << allZv << how << 0 << 13821;
+    }
+}
+
+void TestOptionButtons::masksFollowTheClicks()
+{
+    QFETCH(QStringList, clicks);
+    QFETCH(Toggle, how);
+    QFETCH(qint32, dmMask);
+    QFETCH(qint32, zvMask);
+
+    Form1 &editor = openEditor();
+    for (const QString &name : clicks)
+        toggle(element(editor, name), how);
+
+    QCOMPARE(editor.dmMask, dmMask);
+    QCOMPARE(editor.zvMask, zvMask);
+}
+
+void TestOptionButtons::eachButtonFlipsOnlyItsOwnBit()
+{
+    Form1 &editor = openEditor();
+    const QStringList everyButton = allOf(QStringLiteral("dm"), editor.chkButton)
+            + allOf(QStringLiteral("zv"), editor.chkButton2);
+    QCOMPARE(everyButton.size(), 30);
+
+    for (const QString &name : everyButton) {
+        ToggleButton &button = element(editor, name);
+        const bool firstArray = name.startsWith(QLatin1String("dm"));
+        const qint32 bit = runtime::toInt32(runtime::powerOfTwo(name.mid(2).toShort()));
+
+        QCOMPARE(button.Value(), short(0));
+        toggle(button, Toggle::ByMouse);
+        QCOMPARE(button.Value(), short(1));
+        QCOMPARE(editor.dmMask, firstArray ? bit : 0);
+        QCOMPARE(editor.zvMask, firstArray ? 0 : bit);
+
+        toggle(button, Toggle::ByMouse);
+        QCOMPARE(editor.dmMask, 0);
+        QCOMPARE(editor.zvMask, 0);
+    }
+}
+
+void TestOptionButtons::tabWalksTheButtonsThenTheBoxThenTheSecondArray()
+{
+    Form1 &editor = openEditor();
+    QList<QWidget *> expected;
+    for (short index = 0; index <= 18; ++index)
+        expected << &editor.chkButton->Item(index);
+    expected << editor.txtCode;
+    for (short index : {0, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13})
+        expected << &editor.chkButton2->Item(index);
+    expected << &editor.chkButton->Item(0); // and round again
+
+    QCOMPARE(QApplication::focusWidget(), expected.first());
+    for (qsizetype step = 1; step < expected.size(); ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() == expected[step],
+                 qPrintable(QStringLiteral("step %1").arg(step)));
+    }
+    QVERIFY(editor.txtCode->Text().isEmpty());
+}
+
+void TestOptionButtons::labelLiesUnderItsButton()
+{
+    Form1 &editor = openEditor();
+    QWidget *clientArea = editor.centralWidget();
+    QCOMPARE(clientArea->childAt(editor.asd->geometry().center()),
+             &editor.chkButton2->Item(2));
+}
+
+QTEST_MAIN(TestOptionButtons)
+#include "tst_optionbuttons.moc"
