@@ -4,8 +4,11 @@
 #include "editor/optionbuttons.h"
 #include "editor/pictures.h"
 #include "editor/programtitle.h"
-#include "runtime/centring.h"
+#include "editor/serverconfig.h"
 #include "runtime/buttonarray.h"
+#include "runtime/centring.h"
+#include "runtime/numberedfile.h"
+#include "runtime/runtimeerror.h"
 #include "runtime/textbox.h"
 #include "runtime/togglebutton.h"
 
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPixmap>
 
 using runtime::twipsToPixels;
@@ -26,7 +30,7 @@ constexpr QColor CaptionColour(217, 158, 0);
 
 } // namespace
 
-Form1::Form1(QWidget *parent) : Form(parent)
+Form1::Form1(QWidget *parent) : Form(parent), dlgEdit(this)
 {
     setWindowTitle(tr("%1 by %2").arg(ProgramTitle, AuthorName));
     setWindowIcon(Pictures::programIcon());
@@ -86,8 +90,8 @@ void Form1::createControls(QWidget *clientArea)
     chkButton->Item(0).setUseMaskColor(true);
 }
 
-void Form1::createOptionButtons(runtime::ButtonArray *array,
-                                std::span<const OptionButton> buttons, QWidget *clientArea)
+void Form1::createOptionButtons(runtime::ButtonArray *array, std::span<const OptionButton> buttons,
+                                QWidget *clientArea)
 {
     for (const OptionButton &button : buttons) {
         runtime::ToggleButton &element = array->add(button.index, clientArea);
@@ -133,7 +137,34 @@ void Form1::chkButton2_Click(short Index)
     zvMask = FlagMask::afterToggle(zvMask, Index, chkButton2->Item(Index).Value());
 }
 
-void Form1::mnuSave_Click() { }
+void Form1::mnuSave_Click()
+{
+    try {
+        dlgEdit.setCancelError(true);
+        dlgEdit.setFlags(runtime::CommonDialog::OverwritePrompt
+                         | runtime::CommonDialog::PathMustExist);
+        dlgEdit.setFilter(QStringLiteral("Server Config File(*.cfg)|*.cfg"));
+        dlgEdit.ShowSave();
+
+        runtime::NumberedFile file(1, dlgEdit.FileName());
+        const QString additionalCode = txtCode->Text();
+        file.Print(ServerConfig::text(dmMask, zvMask, additionalCode));
+        file.Close();
+    } catch (const runtime::RuntimeError &error) {
+        // Cancel is the user's own choice and needs no word; any other failure must not
+        // pass for a save.
+        if (error.number() != runtime::RuntimeError::CancelSelected)
+            reportSaveFailure(error.description());
+    } catch (const std::exception &error) {
+        reportSaveFailure(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void Form1::reportSaveFailure(const QString &reason)
+{
+    QMessageBox::warning(this, tr("Save"),
+                         tr("The server configuration file was not saved.\n\n%1").arg(reason));
+}
 
 void Form1::mnuExit_Click()
 {

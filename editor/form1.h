@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/commondialog.h"
 #include "runtime/form.h"
 
 #include <QMainWindow>
@@ -37,6 +38,7 @@ public:
     QLabel *Image1 = nullptr;
     QLabel *asd = nullptr;
     runtime::TextBox *txtCode = nullptr;
+    runtime::CommonDialog dlgEdit;
 
     QMenu *mnuFile = nullptr;
     QAction *mnuSave = nullptr;
@@ -56,5 +58,6 @@ private:
     void chkButton_Click(short Index);
     void chkButton2_Click(short Index);
     void mnuSave_Click();
+    void reportSaveFailure(const QString &reason);
     void mnuExit_Click();
 };

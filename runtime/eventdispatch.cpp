@@ -42,11 +42,10 @@ void EventDispatch::reportUntrapped(const QString &description) noexcept
         const QString text = QApplication::translate("EventDispatch",
                                                      "The program has met an error it cannot "
                                                      "recover from and will close:\n\n%1")
-                                 .arg(description);
+                                     .arg(description);
         std::fprintf(stderr, "%s\n", qPrintable(text));
         std::fflush(stderr);
-        QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(),
-                              text);
+        QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
     } catch (...) {
         // Nothing more can be told; the program still ends with its error status.
     }

@@ -2,10 +2,9 @@
 
 namespace runtime {
 
-RuntimeError::RuntimeError(Number number, const QString &description)
-    : std::runtime_error(description.toStdString()), m_number(number)
-{
-}
+RuntimeError::RuntimeError(Number number, const QString &description) :
+    std::runtime_error(description.toStdString()), m_number(number)
+{ }
 
 QString RuntimeError::description() const
 {

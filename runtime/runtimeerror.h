@@ -13,9 +13,8 @@ class RuntimeError : public std::runtime_error
 public:
     enum Number : int {
         Overflow = 6,
-        DiskFull = 61,
+        FileAlreadyOpen = 55,
         PathFileAccess = 75,
-        PathNotFound = 76,
         NoSuchElement = 340,
         NoScreen = 380,
         CancelSelected = 32755,

@@ -19,11 +19,11 @@ constexpr int CaptionMargin = 4;
 
 } // namespace
 
-ToggleButton::ToggleButton(QWidget *parent)
-    : QPushButton(parent),
-      m_foreColor(palette().color(QPalette::ButtonText)),
-      m_backColor(palette().color(QPalette::Button)),
-      m_maskColor(DefaultMaskColor)
+ToggleButton::ToggleButton(QWidget *parent) :
+    QPushButton(parent),
+    m_foreColor(palette().color(QPalette::ButtonText)),
+    m_backColor(palette().color(QPalette::Button)),
+    m_maskColor(DefaultMaskColor)
 {
     setCheckable(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -128,8 +128,8 @@ void ToggleButton::drawBevel(QPainter &painter, bool sunken) const
 void ToggleButton::drawCaption(QPainter &painter, bool sunken) const
 {
     const int offset = sunken ? PressedOffset : 0;
-    const QRect captionArea =
-            rect().adjusted(CaptionMargin, 2, -CaptionMargin, -2).translated(offset, offset);
+    const QRect captionArea
+            = rect().adjusted(CaptionMargin, 2, -CaptionMargin, -2).translated(offset, offset);
     const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextHideMnemonic;
 
     painter.setFont(font());

@@ -18,7 +18,9 @@ int twipsToPixels(float twips)
 
 QRect twipsToPixels(int left, int top, int width, int height)
 {
-    const auto pixels = [](int twips) { return twipsToPixels(static_cast<float>(twips)); };
+    const auto pixels = [](int twips) {
+        return twipsToPixels(static_cast<float>(twips));
+    };
     return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QList>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -57,7 +58,9 @@ void WindowRuntime::unload(QWidget *window)
     for (QTimer *timer : window->findChildren<QTimer *>())
         timer->stop();
     window->deleteLater();
-    if (!anyWindowLoaded())
+    // Outside an event loop there is nothing to end, and Qt would keep the request and
+    // make the next event loop, a dialog's say, return at once.
+    if (!anyWindowLoaded() && QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(EXIT_SUCCESS);
 }
 

@@ -1,4 +1,5 @@
 #include "editorfixture.h"
+#include "modaldriver.h"
 
 #include "editor/form1.h"
 #include "editor/programtitle.h"
@@ -8,11 +9,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,14 +100,18 @@ void TestEditorWindow::tabLeavesTheTextBox()
 void TestEditorWindow::altFThenSRunsSave()
 {
     Form1 &editor = openEditor();
-    QSignalSpy saves(editor.mnuSave, &QAction::triggered);
+    bool saveDialogShown = false;
+    ModalDriver driver({[&saveDialogShown](QWidget *modal) {
+        saveDialogShown = qobject_cast<QFileDialog *>(modal) != nullptr;
+        QTest::keyClick(modal, Qt::Key_Escape);
+    }});
 
     QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
-    QTRY_VERIFY(QApplication::activePopupWidget());
     QCOMPARE(QApplication::activePopupWidget(), editor.mnuFile);
     QTest::keyClick(editor.mnuFile, Qt::Key_S);
 
-    QCOMPARE(saves.count(), 1);
+    QVERIFY(driver.finished());
+    QVERIFY(saveDialogShown);
 }
 
 void TestEditorWindow::leavingEndsTheProgramAndWritesNothing_data()

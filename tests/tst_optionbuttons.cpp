@@ -20,8 +20,8 @@ enum class Toggle { ByMouse, BySpace };
 // "dm14" is chkButton(14), "zv3" is chkButton2(3).
 ToggleButton &element(Form1 &editor, const QString &name)
 {
-    ButtonArray *array = name.startsWith(QLatin1String("dm")) ? editor.chkButton
-                                                              : editor.chkButton2;
+    ButtonArray *array
+            = name.startsWith(QLatin1String("dm")) ? editor.chkButton : editor.chkButton2;
     return array->Item(static_cast<short>(name.mid(2).toInt()));
 }
 
@@ -172,8 +172,7 @@ void TestOptionButtons::labelLiesUnderItsButton()
 {
     Form1 &editor = openEditor();
     QWidget *clientArea = editor.centralWidget();
-    QCOMPARE(clientArea->childAt(editor.asd->geometry().center()),
-             &editor.chkButton2->Item(2));
+    QCOMPARE(clientArea->childAt(editor.asd->geometry().center()), &editor.chkButton2->Item(2));
 }
 
 QTEST_MAIN(TestOptionButtons)

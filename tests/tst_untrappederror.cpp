@@ -21,7 +21,7 @@ public:
     void Timer1_Timer() { ++ticks; }
     void cmdFail_Click()
     {
-        throw RuntimeError(RuntimeError::PathNotFound, QStringLiteral("Path not found"));
+        throw RuntimeError(RuntimeError::PathFileAccess, QStringLiteral("Path/File access error"));
     }
 
 signals:
@@ -71,7 +71,7 @@ void TestUntrappedError::reportedThenProgramEnds()
 
     QCOMPARE(QApplication::exec(), EXIT_FAILURE);
     QVERIFY(window.ticks > 0);
-    QVERIFY2(reportText.contains(QLatin1String("Path not found")), qPrintable(reportText));
+    QVERIFY2(reportText.contains(QLatin1String("Path/File access error")), qPrintable(reportText));
     QCOMPARE(ticksWhenReportClosed, ticksWhenReportOpened);
     QVERIFY(EventDispatch::endingOnError());
 }
