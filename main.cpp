@@ -1,5 +1,5 @@
-#include "editor/form1.h"
 #include "editor/programtitle.h"
+#include "splash/form2.h"
 
 #include <QApplication>
 
@@ -7,5 +7,5 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramTitle);
-    return runtime::WindowRuntime::run<Form1>();
+    return runtime::WindowRuntime::run<Form2>();
 }

@@ -35,6 +35,12 @@ void TestRuntime::centredEdge_data()
     QTest::newRow("editor top, 600 high") << 9000.0f << 6765.0f << 1117.5f;
     QTest::newRow("editor left, 640 wide: overhangs") << 9600.0f << 11325.0f << -862.5f;
     QTest::newRow("editor top, 480 high") << 7200.0f << 6765.0f << 217.5f;
+    // The splash's window of 7920 x 3660 twips.
+    QTest::newRow("splash left, 1024 wide") << 15360.0f << 7920.0f << 3720.0f;
+    QTest::newRow("splash top, 768 high") << 11520.0f << 3660.0f << 3930.0f;
+    QTest::newRow("splash left, 800 wide") << 12000.0f << 7920.0f << 2040.0f;
+    QTest::newRow("splash top, 600 high") << 9000.0f << 3660.0f << 2670.0f;
+    QTest::newRow("splash left, 1365 wide: half a twip") << 20475.0f << 7920.0f << 6277.5f;
 }
 
 void TestRuntime::centredEdge()
