@@ -7,6 +7,7 @@
 #include "editor/serverconfig.h"
 #include "runtime/buttonarray.h"
 #include "runtime/centring.h"
+#include "runtime/modal.h"
 #include "runtime/numberedfile.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/textbox.h"
@@ -162,8 +163,10 @@ void Form1::mnuSave_Click()
 
 void Form1::reportSaveFailure(const QString &reason)
 {
-    QMessageBox::warning(this, tr("Save"),
-                         tr("The server configuration file was not saved.\n\n%1").arg(reason));
+    QMessageBox report(QMessageBox::Warning, tr("Save"),
+                       tr("The server configuration file was not saved.\n\n%1").arg(reason),
+                       QMessageBox::Ok, this);
+    runtime::runModal(report);
 }
 
 void Form1::mnuExit_Click()

@@ -1,5 +1,6 @@
 #include "runtime/commondialog.h"
 
+#include "runtime/modal.h"
 #include "runtime/runtimeerror.h"
 
 #include <QDir>
@@ -42,11 +43,13 @@ public:
         if (m_pathMustExist && !chosen.isEmpty()) {
             const QFileInfo target(chosen.first());
             if (!target.absoluteDir().exists()) {
-                QMessageBox::warning(
-                        this, windowTitle(),
-                        tr("%1\nThe folder does not exist.\nCheck the path and "
-                           "try again.")
-                                .arg(QDir::toNativeSeparators(target.absoluteFilePath())));
+                QMessageBox notice(
+                        QMessageBox::Warning, windowTitle(),
+                        tr("%1\nThe folder does not exist.\nCheck the path and try "
+                           "again.")
+                                .arg(QDir::toNativeSeparators(target.absoluteFilePath())),
+                        QMessageBox::Ok, this);
+                runModal(notice);
                 return;
             }
         }
@@ -72,7 +75,7 @@ void CommonDialog::ShowSave()
     if (!m_fileName.isEmpty())
         dialog.selectFile(m_fileName);
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         if (m_cancelError)
             throw RuntimeError(RuntimeError::CancelSelected,
                                QStringLiteral("Cancel was selected."));
