@@ -9,6 +9,8 @@ Writes three files next to this script:
                16-colour bitmaps with a transparency mask)
   logo.gif   - the splash logo: sword, shield and lettering on a
                transparent background (396 x 114, 256 colours)
+  hicolor/   - the same tick as PNG pictures for the desktop's icon theme,
+               which is how the program file shows its icon on Linux
 
 Run it with Debian's own Python and Pillow (package python3-pil):
 
@@ -368,6 +370,38 @@ def make_icon():
     return bytes(out)
 
 
+THEME_ICON_SIZES = (16, 32, 48, 64, 128, 256)
+THEME_ICON_NAME = "server-config-composer.png"
+THEME_SUPERSAMPLE = 4
+
+
+def theme_icon(size):
+    """The tick as an RGBA picture. The small sizes are the icon's own crisp
+    pixels; larger ones are drawn bigger and reduced, so their edges are
+    smooth instead of stair-stepped."""
+    if size <= 32:
+        rows = tick_mask(size)
+        alpha = Image.new("L", (size, size))
+        alpha.putdata([255 if inked else 0 for row in rows for inked in row])
+    else:
+        big = size * THEME_SUPERSAMPLE
+        rows = tick_mask(big)
+        alpha = Image.new("L", (big, big))
+        alpha.putdata([255 if inked else 0 for row in rows for inked in row])
+        alpha = alpha.resize((size, size), Image.LANCZOS)
+    picture = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    picture.putalpha(alpha)
+    return picture
+
+
+def write_theme_icons():
+    for size in THEME_ICON_SIZES:
+        folder = os.path.join(HERE, "hicolor", "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        theme_icon(size).save(os.path.join(folder, THEME_ICON_NAME),
+                              optimize=True)
+
+
 # ---------------------------------------------------------------------------
 # Logo: sword, shield and lettering
 # ---------------------------------------------------------------------------
@@ -647,6 +681,7 @@ def main():
         f.write(make_icon())
     save_gif(make_logo(), os.path.join(HERE, "logo.gif"),
              transparency=TRANSPARENT_INDEX)
+    write_theme_icons()
 
 
 if __name__ == "__main__":
