@@ -7,11 +7,11 @@ namespace runtime {
 
 int runModal(QDialog &dialog)
 {
-    const QPointer<QWidget> owner
-            = dialog.parentWidget() ? dialog.parentWidget()->window() : nullptr;
+    QWidget *parent = dialog.parentWidget();
+    const QPointer<QWidget> owner = parent ? parent->window() : nullptr;
     const int result = dialog.exec();
-    if (owner && owner->isVisible())
-        owner->activateWindow();
+    if (QWidget *window = owner.data(); window && window->isVisible())
+        window->activateWindow();
     return result;
 }
 
