@@ -105,7 +105,7 @@ void ToggleButton::drawBevel(QPainter &painter, bool sunken) const
     const QColor shadow(0, 0, 0, 200);
     const QColor topLeft = sunken ? shadow : light;
     const QColor bottomRight = sunken ? light : shadow;
-    const QRect outer = rect().adjusted(0, 0, -1, -1);
+    const QRect outer = rect();
 
     // Two pixels wide, as a classic 3D button: the outer line strong, the inner one soft.
     for (int inset = 0; inset < 2; ++inset) {
