@@ -1,8 +1,11 @@
 #include "editorfixture.h"
 
 #include "editor/form1.h"
+#include "runtime/centring.h"
+#include "runtime/twips.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -38,4 +41,15 @@ int runUntilProgramEnds(const std::function<void()> &userAction)
     const int status = QApplication::exec();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;
+}
+
+QPoint centredOnScreen(const QSize &outerSize)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    const auto edge = [](int screenPixels, int windowPixels) {
+        return runtime::twipsToPixels(runtime::centredEdge(runtime::pixelsToTwips(screenPixels),
+                                                           runtime::pixelsToTwips(windowPixels)));
+    };
+    return QPoint(edge(screen.width(), outerSize.width()),
+                  edge(screen.height(), outerSize.height()));
 }

@@ -3,6 +3,8 @@
 #include <functional>
 
 class Form1;
+class QPoint;
+class QSize;
 
 // Opens the editor as the program does: through its default instance, loaded, centred
 // and shown, and waits until it is the active window.
@@ -14,3 +16,7 @@ void closeEditor();
 // Runs the event loop, as the program's main does, after starting the user's action
 // from inside it; returns the loop's exit status, or -1 if it did not end in time.
 int runUntilProgramEnds(const std::function<void()> &userAction);
+
+// Where a window of the given outer size stands once centred on the primary screen, in
+// pixels, as the window runtime places it.
+QPoint centredOnScreen(const QSize &outerSize);

@@ -3,9 +3,7 @@
 
 #include "editor/form1.h"
 #include "editor/programtitle.h"
-#include "runtime/centring.h"
 #include "runtime/textbox.h"
-#include "runtime/twips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,15 +47,7 @@ void TestEditorWindow::opensFreshAndCentred()
 
     // Before its first show the window's frame is unknown to Qt, so the editor centres
     // the outer size it has at load time: the window with its menu bar.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize loadTimeSize = editor.geometry().size();
-    const auto centred = [](int screenPixels, int windowPixels) {
-        return runtime::twipsToPixels(runtime::centredEdge(runtime::pixelsToTwips(screenPixels),
-                                                           runtime::pixelsToTwips(windowPixels)));
-    };
-    QCOMPARE(editor.frameGeometry().topLeft(),
-             QPoint(centred(screen.width(), loadTimeSize.width()),
-                    centred(screen.height(), loadTimeSize.height())));
+    QCOMPARE(editor.frameGeometry().topLeft(), centredOnScreen(editor.geometry().size()));
 }
 
 void TestEditorWindow::clientAreaLiesUnderTheMenuBar()

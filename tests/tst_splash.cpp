@@ -1,15 +1,14 @@
+#include "editorfixture.h"
+
 #include "editor/form1.h"
 #include "editor/programtitle.h"
 #include "runtime/buttonarray.h"
-#include "runtime/centring.h"
 #include "runtime/togglebutton.h"
-#include "runtime/twips.h"
 #include "splash/form2.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -69,12 +68,6 @@ private:
     }
 };
 
-int centred(int screenPixels, int windowPixels)
-{
-    return runtime::twipsToPixels(runtime::centredEdge(runtime::pixelsToTwips(screenPixels),
-                                                       runtime::pixelsToTwips(windowPixels)));
-}
-
 // Runs the whole program as main does, with a deadline in case it never ends.
 int runProgram()
 {
@@ -107,8 +100,7 @@ void TestSplash::splashIsBorderlessCentredAndStill()
     QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(splash.size(), QSize(528, 244));
     QCOMPARE(splash.cursor().shape(), Qt::BusyCursor);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    QCOMPARE(splash.pos(), QPoint(centred(screen.width(), 528), centred(screen.height(), 244)));
+    QCOMPARE(splash.pos(), centredOnScreen(QSize(528, 244)));
 
     QVERIFY(splash.Label1->text().startsWith(ProgramTitle));
     QVERIFY(splash.Label1->text().endsWith(QLatin1String(" Vers 1.1")));
@@ -168,11 +160,7 @@ void TestSplash::handOverFollowsItsFiveSteps()
     QVERIFY(focusOnFirstButton);
 
     // Centred before it was ever seen, on the outer size it had at load time.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const QSize size = log.editorSizeAtFirstShow;
-    QCOMPARE(
-            log.editorPositionAtFirstShow,
-            QPoint(centred(screen.width(), size.width()), centred(screen.height(), size.height())));
+    QCOMPARE(log.editorPositionAtFirstShow, centredOnScreen(log.editorSizeAtFirstShow));
     QVERIFY(Form1::defaultInstanceIsEmpty());
     QVERIFY(Form2::defaultInstanceIsEmpty());
 }

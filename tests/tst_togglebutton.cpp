@@ -45,8 +45,8 @@ void TestToggleButton::maskColourLetsTheBackColourThrough_data()
 
     QTest::newRow("mask colour in use") << true << QColor(Qt::white) << QColor(Qt::red);
     QTest::newRow("mask colour not in use") << false << QColor(Qt::white) << QColor(Qt::white);
-    QTest::newRow("mask colour not in the face") << true << QColor(192, 192, 192)
-                                                 << QColor(Qt::white);
+    QTest::newRow("mask colour not in the face")
+            << true << QColor(192, 192, 192) << QColor(Qt::white);
 }
 
 void TestToggleButton::maskColourLetsTheBackColourThrough()
@@ -96,7 +96,7 @@ void TestToggleButton::userTogglesEmitOneClickEach()
     QTest::mouseClick(&button, Qt::LeftButton);
 
     QCOMPARE(clicks.count(), 3);
-    QCOMPARE(clicks.at(0).at(0).toBool(), true);  // the state after the toggle
+    QCOMPARE(clicks.at(0).at(0).toBool(), true); // the state after the toggle
     QCOMPARE(clicks.at(1).at(0).toBool(), false);
     QCOMPARE(button.Value(), short(1));
 }
