@@ -22,6 +22,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -64,6 +65,37 @@ struct Map
     Clock::time_point seen;
 };
 
+// The program being measured, if any: a driver stopped from outside runs no destructor,
+// and must not leave it behind.
+volatile std::sig_atomic_t runningProgram = 0;
+
+extern "C" void stopRunningProgram(int signal)
+{
+    if (runningProgram > 0) {
+        kill(runningProgram, SIGKILL);
+        waitpid(runningProgram, nullptr, 0);
+    }
+    _exit(128 + signal);
+}
+
+void stopRunningProgramOnSignals()
+{
+    struct sigaction action
+    {
+    };
+    action.sa_handler = stopRunningProgram;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+// Whether the process has ended, leaving it to be reaped by its owner.
+bool hasExited(pid_t process)
+{
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(process), &info, WEXITED | WNOHANG | WNOWAIT) == 0
+            && info.si_pid == process;
+}
+
 using Event = std::unique_ptr<xcb_generic_event_t, decltype(&std::free)>;
 
 // One connection to the display, listening for every window mapped on its root.
@@ -92,8 +124,9 @@ public:
         while (Event(xcb_poll_for_event(m_connection), &std::free)) { }
     }
 
-    // The next window of the process mapped on the root; empty on timeout.
-    bool nextMap(pid_t process, Clock::time_point deadline, Map &map)
+    // The next window of the process mapped on the root; none if the process ends first
+    // or the deadline passes.
+    std::optional<Map> nextMap(pid_t process, Clock::time_point deadline)
     {
         for (;;) {
             while (Event event{xcb_poll_for_event(m_connection), &std::free}) {
@@ -103,29 +136,24 @@ public:
                 if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
                     continue;
                 const auto *notify = reinterpret_cast<const xcb_map_notify_event_t *>(event.get());
-                if (windowPid(notify->window) == process) {
-                    map = {notify->window, seen};
-                    return true;
-                }
+                if (windowPid(notify->window) == process)
+                    return Map{notify->window, seen};
             }
             if (xcb_connection_has_error(m_connection))
                 throw std::runtime_error("lost the connection to the X display");
             if (Clock::now() >= deadline || hasExited(process))
-                return false;
+                return std::nullopt;
             waitForInput(deadline);
         }
     }
 
-    std::string windowTitle(xcb_window_t window)
-    {
-        return property(window, XCB_ATOM_WM_NAME);
-    }
+    std::string windowTitle(xcb_window_t window) { return property(window, XCB_ATOM_WM_NAME); }
 
 private:
     xcb_atom_t internAtom(std::string_view name)
     {
-        const auto cookie = xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(name.size()),
-                                            name.data());
+        const auto cookie
+                = xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(name.size()), name.data());
         std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
                 xcb_intern_atom_reply(m_connection, cookie, nullptr), &std::free);
         return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
@@ -154,19 +182,11 @@ private:
         return static_cast<pid_t>(pid);
     }
 
-    // Whether the process has ended, leaving it to be reaped by its owner.
-    static bool hasExited(pid_t process)
-    {
-        siginfo_t info{};
-        return waitid(P_PID, static_cast<id_t>(process), &info, WEXITED | WNOHANG | WNOWAIT) == 0
-                && info.si_pid == process;
-    }
-
     // Wakes now and then even with the display quiet, to notice a program that died.
     void waitForInput(Clock::time_point deadline)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - Clock::now());
+        const auto left
+                = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         pollfd input{xcb_get_file_descriptor(m_connection), POLLIN, 0};
         poll(&input, 1, static_cast<int>(std::clamp<decltype(left.count())>(left.count(), 0, 100)));
     }
@@ -195,6 +215,7 @@ public:
             std::perror(program.c_str());
             _exit(127);
         }
+        runningProgram = m_pid;
     }
     ~Child()
     {
@@ -204,10 +225,11 @@ public:
             if (Clock::now() >= deadline) {
                 kill(m_pid, SIGKILL);
                 waitpid(m_pid, nullptr, 0);
-                return;
+                break;
             }
             std::this_thread::sleep_for(10ms);
         }
+        runningProgram = 0;
     }
     Child(const Child &) = delete;
     Child &operator=(const Child &) = delete;
@@ -238,18 +260,18 @@ Sample measure(Display &display, const Target &target)
     const Child child(target.program);
     const Clock::time_point deadline = start + ShowTimeout;
 
-    Map first{};
-    if (!display.nextMap(child.pid(), deadline, first))
+    const std::optional<Map> first = display.nextMap(child.pid(), deadline);
+    if (!first)
         throw std::runtime_error(target.name + ": no window shown");
-    Map main = first;
-    while (!display.windowTitle(main.window).starts_with(target.mainTitle)) {
-        if (!display.nextMap(child.pid(), deadline, main))
-            throw std::runtime_error(target.name + ": no window titled \"" + target.mainTitle
-                                     + "...\" shown");
-    }
+    std::optional<Map> main = first;
+    while (main && !display.windowTitle(main->window).starts_with(target.mainTitle))
+        main = display.nextMap(child.pid(), deadline);
+    if (!main)
+        throw std::runtime_error(target.name + ": no window titled \"" + target.mainTitle
+                                 + "...\" shown");
 
     std::this_thread::sleep_for(PaintTime);
-    const std::chrono::duration<double, std::milli> startup = first.seen - start;
+    const std::chrono::duration<double, std::milli> startup = first->seen - start;
     return {startup.count(), peakResidentKiB(child.pid())};
 }
 
@@ -273,7 +295,7 @@ Target parseTarget(std::string_view text)
                                                  : std::string(rest.substr(programEnd + 1))};
 }
 
-void run(int runs, const std::vector<Target> &targets)
+std::vector<std::vector<Sample>> collectSamples(int runs, const std::vector<Target> &targets)
 {
     Display display;
 
@@ -291,7 +313,12 @@ void run(int runs, const std::vector<Target> &targets)
             samples[i].push_back(sample);
         }
     }
+    return samples;
+}
 
+void printMedians(const std::vector<Target> &targets,
+                  const std::vector<std::vector<Sample>> &samples)
+{
     for (std::size_t i = 0; i < targets.size(); ++i) {
         std::vector<double> startups;
         std::vector<double> peaks;
@@ -310,6 +337,7 @@ int main(int argc, char *argv[])
     // The programs inherit it: the measure is what the X display sees, whatever platform
     // the caller's environment would pick.
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+    stopRunningProgramOnSignals();
 
     try {
         int runs = 7;
@@ -323,7 +351,7 @@ int main(int argc, char *argv[])
         }
         if (targets.empty() || runs < 1)
             throw std::invalid_argument("usage: startup-bench [--runs N] NAME:PROGRAM[:TITLE]...");
-        run(runs, targets);
+        printMedians(targets, collectSamples(runs, targets));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "startup-bench: %s\n", error.what());
         return EXIT_FAILURE;

@@ -72,17 +72,22 @@ void ToggleButton::resizeEvent(QResizeEvent *event)
 
 void ToggleButton::updateFace()
 {
-    if (m_picture.isNull()) {
-        m_face = QPixmap();
-    } else {
-        // The picture keeps its own size; the button shows the middle of it.
-        QRect shown(QPoint(0, 0), size());
-        shown.moveCenter(m_picture.rect().center());
-        m_face = m_picture.copy(shown);
-        if (m_useMaskColor)
-            m_face.setMask(m_face.createMaskFromColor(m_maskColor, Qt::MaskInColor));
+    // Only a masked face needs pixels of its own; every other button draws its part of the
+    // shared picture, so that thirty buttons hold one picture between them, not thirty.
+    m_face = QPixmap();
+    if (!m_picture.isNull() && m_useMaskColor) {
+        m_face = m_picture.copy(shownPart());
+        m_face.setMask(m_face.createMaskFromColor(m_maskColor, Qt::MaskInColor));
     }
     update();
+}
+
+QRect ToggleButton::shownPart() const
+{
+    // The picture keeps its own size; the button shows the middle of it.
+    QRect shown(QPoint(0, 0), size());
+    shown.moveCenter(m_picture.rect().center());
+    return shown;
 }
 
 void ToggleButton::paintEvent(QPaintEvent *)
@@ -92,7 +97,10 @@ void ToggleButton::paintEvent(QPaintEvent *)
     const int offset = sunken ? PressedOffset : 0;
 
     painter.fillRect(rect(), m_backColor);
-    painter.drawPixmap(offset, offset, m_face);
+    if (!m_face.isNull())
+        painter.drawPixmap(offset, offset, m_face);
+    else if (!m_picture.isNull())
+        painter.drawPixmap(QPoint(offset, offset), m_picture, shownPart());
     if (sunken)
         painter.fillRect(rect(), PressedShade);
     drawBevel(painter, sunken);

@@ -38,11 +38,12 @@ protected:
 
 private:
     void updateFace();
+    [[nodiscard]] QRect shownPart() const;
     void drawBevel(QPainter &painter, bool sunken) const;
     void drawCaption(QPainter &painter, bool sunken) const;
 
     QPixmap m_picture;
-    QPixmap m_face; // the part of the picture the button shows, mask applied
+    QPixmap m_face; // the part of the picture the button shows, while a mask applies
     QColor m_foreColor;
     QColor m_backColor;
     QColor m_maskColor;
