@@ -1,6 +1,8 @@
 #include "editorfixture.h"
 
 #include "editor/form1.h"
+#include "editor/optionbuttons.h"
+#include "runtime/buttonarray.h"
 #include "runtime/centring.h"
 #include "runtime/twips.h"
 
@@ -52,4 +54,21 @@ QPoint centredOnScreen(const QSize &outerSize)
     };
     return QPoint(edge(screen.width(), outerSize.width()),
                   edge(screen.height(), outerSize.height()));
+}
+
+runtime::ToggleButton &optionButton(Form1 &editor, const QString &name)
+{
+    runtime::ButtonArray *array
+            = name.startsWith(QLatin1String("dm")) ? editor.chkButton : editor.chkButton2;
+    return array->Item(name.mid(2).toShort());
+}
+
+QStringList allOptionButtons()
+{
+    QStringList names;
+    for (const OptionButton &button : OptionButtons::dmflags())
+        names << QStringLiteral("dm%1").arg(button.index);
+    for (const OptionButton &button : OptionButtons::zvflags())
+        names << QStringLiteral("zv%1").arg(button.index);
+    return names;
 }

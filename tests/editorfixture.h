@@ -1,10 +1,16 @@
 #pragma once
 
+#include <QStringList>
+
 #include <functional>
 
 class Form1;
 class QPoint;
 class QSize;
+
+namespace runtime {
+class ToggleButton;
+}
 
 // Opens the editor as the program does: through its default instance, loaded, centred
 // and shown, and waits until it is the active window.
@@ -20,3 +26,9 @@ int runUntilProgramEnds(const std::function<void()> &userAction);
 // Where a window of the given outer size stands once centred on the primary screen, in
 // pixels, as the window runtime places it.
 QPoint centredOnScreen(const QSize &outerSize);
+
+// Option buttons by short name: "dm14" is chkButton(14), "zv3" is chkButton2(3).
+runtime::ToggleButton &optionButton(Form1 &editor, const QString &name);
+
+// The short names of all thirty option buttons: the dmflags ones, then the zvflags ones.
+QStringList allOptionButtons();

@@ -10,20 +10,11 @@
 #include <QLabel>
 #include <QTest>
 
-using runtime::ButtonArray;
 using runtime::ToggleButton;
 
 namespace {
 
 enum class Toggle { ByMouse, BySpace };
-
-// "dm14" is chkButton(14), "zv3" is chkButton2(3).
-ToggleButton &element(Form1 &editor, const QString &name)
-{
-    ButtonArray *array
-            = name.startsWith(QLatin1String("dm")) ? editor.chkButton : editor.chkButton2;
-    return array->Item(static_cast<short>(name.mid(2).toInt()));
-}
 
 void toggle(ToggleButton &button, Toggle how)
 {
@@ -33,14 +24,6 @@ void toggle(ToggleButton &button, Toggle how)
         button.setFocus(Qt::TabFocusReason);
         QTest::keyClick(&button, Qt::Key_Space);
     }
-}
-
-QStringList allOf(const QString &prefix, ButtonArray *array)
-{
-    QStringList names;
-    for (short index : array->indices())
-        names.append(prefix + QString::number(index));
-    return names;
 }
 
 } // namespace
@@ -98,12 +81,8 @@ void TestOptionButtons::masksFollowTheClicks_data()
             QTest::addRow("%s, %s", c.name, way)
                     << c.clicks.split(QLatin1Char(' ')) << how << c.dmMask << c.zvMask;
         }
-        // The editor must exist for the arrays' indices; build these rows by hand.
-        QStringList allDm;
-        for (int i = 0; i <= 18; ++i)
-            allDm << QStringLiteral("dm%1").arg(i);
-        const QStringList allZv = QStringLiteral("zv0 zv2 zv3 zv4 zv5 zv6 zv7 zv8 zv10 zv12 zv13")
-                                          .split(QLatin1Char(' '));
+        const QStringList allDm = allOptionButtons().filter(QStringLiteral("dm"));
+        const QStringList allZv = allOptionButtons().filter(QStringLiteral("zv"));
         QTest::addRow("all 19 dmflags, %s", way) << allDm << how << 524287 << 0;
         QTest::addRow("all 11 zvflags, %s", way) << allZv << how << 0 << 13821;
     }
@@ -118,7 +97,7 @@ void TestOptionButtons::masksFollowTheClicks()
 
     Form1 &editor = openEditor();
     for (const QString &name : clicks)
-        toggle(element(editor, name), how);
+        toggle(optionButton(editor, name), how);
 
     QCOMPARE(editor.dmMask, dmMask);
     QCOMPARE(editor.zvMask, zvMask);
@@ -127,12 +106,11 @@ void TestOptionButtons::masksFollowTheClicks()
 void TestOptionButtons::eachButtonFlipsOnlyItsOwnBit()
 {
     Form1 &editor = openEditor();
-    const QStringList everyButton = allOf(QStringLiteral("dm"), editor.chkButton)
-            + allOf(QStringLiteral("zv"), editor.chkButton2);
+    const QStringList everyButton = allOptionButtons();
     QCOMPARE(everyButton.size(), 30);
 
     for (const QString &name : everyButton) {
-        ToggleButton &button = element(editor, name);
+        ToggleButton &button = optionButton(editor, name);
         const bool firstArray = name.startsWith(QLatin1String("dm"));
         const qint32 bit = runtime::toInt32(runtime::powerOfTwo(name.mid(2).toShort()));
 

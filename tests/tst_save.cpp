@@ -2,9 +2,7 @@
 #include "modaldriver.h"
 
 #include "editor/form1.h"
-#include "runtime/buttonarray.h"
 #include "runtime/textbox.h"
-#include "runtime/togglebutton.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -46,11 +44,8 @@ void paste(QWidget *box, const QString &text)
 
 void check(Form1 &editor, const QStringList &buttons)
 {
-    for (const QString &name : buttons) {
-        runtime::ButtonArray *array
-                = name.startsWith(QLatin1String("dm")) ? editor.chkButton : editor.chkButton2;
-        QTest::mouseClick(&array->Item(name.mid(2).toShort()), Qt::LeftButton);
-    }
+    for (const QString &name : buttons)
+        QTest::mouseClick(&optionButton(editor, name), Qt::LeftButton);
 }
 
 // File > Save from the keyboard; returns once the command has ended.
@@ -145,19 +140,13 @@ void TestSave::writesTheFileExactly_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QByteArray>("expected");
 
-    QStringList all;
-    for (int i = 0; i <= 18; ++i)
-        all << QStringLiteral("dm%1").arg(i);
-    for (int i : {0, 2, 3, 4, 5, 6, 7, 8, 10, 12, 13})
-        all << QStringLiteral("zv%1").arg(i);
-
     QTest::newRow("nothing checked, empty box")
             << QStringList() << QString() << QString()
             << QByteArray("set dmflags 0\r\nset zvflags 0\r\n\r\n");
     QTest::newRow("Quad Drop and No Homing Rockets")
             << QStringList{"dm14", "zv3"} << QString() << QString()
             << QByteArray("set dmflags 16384\r\nset zvflags 8\r\n\r\n");
-    QTest::newRow("all thirty") << all << QString() << QString()
+    QTest::newRow("all thirty") << allOptionButtons() << QString() << QString()
                                 << QByteArray("set dmflags 524287\r\nset zvflags 13821\r\n\r\n");
     QTest::newRow("two lines")
             << QStringList() << QStringLiteral("map arena1\nfraglimit 30") << QString()
