@@ -3,6 +3,7 @@
 
 #include "editor/form1.h"
 #include "runtime/textbox.h"
+#include "runtime/togglebutton.h"
 
 #include <QApplication>
 #include <QClipboard>
