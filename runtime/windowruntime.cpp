@@ -7,6 +7,10 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
 namespace runtime {
 
 namespace {
