@@ -313,8 +313,12 @@ void TestSave::fullDiskKeepsTheOldFileAndTellsTheUser()
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("fullDiskChild")});
-    QVERIFY(child.waitForFinished(60000));
+    const bool finished = child.waitForFinished(60000);
+    if (!finished)
+        child.kill();
+    child.waitForFinished();
     const QString output = QString::fromLocal8Bit(child.readAll());
+    QVERIFY2(finished, qPrintable(output));
 
     QVERIFY2(child.exitCode() == 0
                      && output.contains(QLatin1String("PASS   : TestSave::fullDiskChild()")),
