@@ -104,7 +104,7 @@ void ToggleButton::paintEvent(QPaintEvent *)
     if (sunken)
         painter.fillRect(rect(), PressedShade);
     drawBevel(painter, sunken);
-    drawCaption(painter, sunken);
+    drawCaption(painter, offset);
 }
 
 void ToggleButton::drawBevel(QPainter &painter, bool sunken) const
@@ -133,9 +133,8 @@ void ToggleButton::drawBevel(QPainter &painter, bool sunken) const
     }
 }
 
-void ToggleButton::drawCaption(QPainter &painter, bool sunken) const
+void ToggleButton::drawCaption(QPainter &painter, int offset) const
 {
-    const int offset = sunken ? PressedOffset : 0;
     const QRect captionArea
             = rect().adjusted(CaptionMargin, 2, -CaptionMargin, -2).translated(offset, offset);
     const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextHideMnemonic;

@@ -40,7 +40,7 @@ private:
     void updateFace();
     [[nodiscard]] QRect shownPart() const;
     void drawBevel(QPainter &painter, bool sunken) const;
-    void drawCaption(QPainter &painter, bool sunken) const;
+    void drawCaption(QPainter &painter, int offset) const;
 
     QPixmap m_picture;
     QPixmap m_face; // the part of the picture the button shows, while a mask applies
