@@ -40,7 +40,7 @@ Form1::Form1(QWidget *parent) : Form(parent), dlgEdit(this)
     auto *clientArea = new QWidget(this);
     setCentralWidget(clientArea);
     createControls(clientArea);
-    setTabOrder();
+    chainTabOrder();
 
     resize(ClientSize + QSize(0, menuBar()->heightForWidth(ClientSize.width())));
 }
@@ -108,7 +108,7 @@ void Form1::createOptionButtons(runtime::ButtonArray *array, std::span<const Opt
 
 // chkButton 0 to 18, the text box, then chkButton2; the first of them has the focus when
 // the window first shows.
-void Form1::setTabOrder()
+void Form1::chainTabOrder()
 {
     QList<QWidget *> order;
     for (short index : chkButton->indices())

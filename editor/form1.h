@@ -53,7 +53,7 @@ private:
     void createControls(QWidget *clientArea);
     void createOptionButtons(runtime::ButtonArray *array, std::span<const OptionButton> buttons,
                              QWidget *clientArea);
-    void setTabOrder();
+    void chainTabOrder();
 
     void chkButton_Click(short Index);
     void chkButton2_Click(short Index);
