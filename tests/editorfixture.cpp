@@ -1,13 +1,12 @@
 #include "editorfixture.h"
 
+#include "expectedbuttons.h"
+
 #include "editor/form1.h"
-#include "editor/optionbuttons.h"
 #include "runtime/buttonarray.h"
-#include "runtime/centring.h"
-#include "runtime/twips.h"
 
 #include <QApplication>
-#include <QScreen>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -45,17 +44,6 @@ int runUntilProgramEnds(const std::function<void()> &userAction)
     return status;
 }
 
-QPoint centredOnScreen(const QSize &outerSize)
-{
-    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    const auto edge = [](int screenPixels, int windowPixels) {
-        return runtime::twipsToPixels(runtime::centredEdge(runtime::pixelsToTwips(screenPixels),
-                                                           runtime::pixelsToTwips(windowPixels)));
-    };
-    return QPoint(edge(screen.width(), outerSize.width()),
-                  edge(screen.height(), outerSize.height()));
-}
-
 runtime::ToggleButton &optionButton(Form1 &editor, const QString &name)
 {
     runtime::ButtonArray *array
@@ -66,9 +54,20 @@ runtime::ToggleButton &optionButton(Form1 &editor, const QString &name)
 QStringList allOptionButtons()
 {
     QStringList names;
-    for (const OptionButton &button : OptionButtons::dmflags())
-        names << QStringLiteral("dm%1").arg(button.index);
-    for (const OptionButton &button : OptionButtons::zvflags())
-        names << QStringLiteral("zv%1").arg(button.index);
+    for (const ExpectedButton &button : ExpectedButtons)
+        names << QLatin1String(button.name);
     return names;
+}
+
+QString saveWith(Form1 &editor, const QList<DialogStep> &steps)
+{
+    ModalDriver driver(steps);
+    QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(editor.mnuFile, Qt::Key_S);
+    if (const QString failure = driver.failure(); !failure.isEmpty())
+        return failure;
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return QStringLiteral("File > Save returned with a dialog open: %1")
+                .arg(modal->windowTitle());
+    return {};
 }

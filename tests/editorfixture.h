@@ -1,12 +1,12 @@
 #pragma once
 
+#include "modaldriver.h"
+
 #include <QStringList>
 
 #include <functional>
 
 class Form1;
-class QPoint;
-class QSize;
 
 namespace runtime {
 class ToggleButton;
@@ -23,12 +23,12 @@ void closeEditor();
 // from inside it; returns the loop's exit status, or -1 if it did not end in time.
 int runUntilProgramEnds(const std::function<void()> &userAction);
 
-// Where a window of the given outer size stands once centred on the primary screen, in
-// pixels, as the window runtime places it.
-QPoint centredOnScreen(const QSize &outerSize);
-
 // Option buttons by short name: "dm14" is chkButton(14), "zv3" is chkButton2(3).
 runtime::ToggleButton &optionButton(Form1 &editor, const QString &name);
 
 // The short names of all thirty option buttons: the dmflags ones, then the zvflags ones.
 QStringList allOptionButtons();
+
+// File > Save from the keyboard, the dialogs answered with the steps; returns once the
+// command has ended. Empty if every step ran and no dialog was left open, else why not.
+[[nodiscard]] QString saveWith(Form1 &editor, const QList<DialogStep> &steps);

@@ -1,5 +1,5 @@
+#include "dialogsteps.h"
 #include "editorfixture.h"
-#include "modaldriver.h"
 
 #include "editor/form1.h"
 #include "editor/programtitle.h"
@@ -21,7 +21,7 @@ class TestEditorWindow : public QObject
 private slots:
     void cleanup();
 
-    void opensFreshAndCentred();
+    void opensFresh();
     void clientAreaLiesUnderTheMenuBar();
     void resizingMovesNoControl();
     void tabLeavesTheTextBox();
@@ -35,7 +35,7 @@ void TestEditorWindow::cleanup()
     closeEditor();
 }
 
-void TestEditorWindow::opensFreshAndCentred()
+void TestEditorWindow::opensFresh()
 {
     Form1 &editor = openEditor();
 
@@ -44,10 +44,6 @@ void TestEditorWindow::opensFreshAndCentred()
     QVERIFY(editor.txtCode->Text().isEmpty());
     QVERIFY(editor.windowTitle().startsWith(ProgramTitle));
     QVERIFY(!editor.windowIcon().isNull());
-
-    // Before its first show the window's frame is unknown to Qt, so the editor centres
-    // the outer size it has at load time: the window with its menu bar.
-    QCOMPARE(editor.frameGeometry().topLeft(), centredOnScreen(editor.geometry().size()));
 }
 
 void TestEditorWindow::clientAreaLiesUnderTheMenuBar()
@@ -89,18 +85,13 @@ void TestEditorWindow::tabLeavesTheTextBox()
 void TestEditorWindow::altFThenSRunsSave()
 {
     Form1 &editor = openEditor();
-    bool saveDialogShown = false;
-    ModalDriver driver({[&saveDialogShown](QWidget *modal) {
-        saveDialogShown = qobject_cast<QFileDialog *>(modal) != nullptr;
-        QTest::keyClick(modal, Qt::Key_Escape);
-    }});
+    ModalDriver driver({DialogSteps::cancelSaveDialog()});
 
     QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
     QCOMPARE(QApplication::activePopupWidget(), editor.mnuFile);
     QTest::keyClick(editor.mnuFile, Qt::Key_S);
 
-    QVERIFY(driver.finished());
-    QVERIFY(saveDialogShown);
+    QCOMPARE(driver.failure(), QString());
 }
 
 void TestEditorWindow::leavingEndsTheProgramAndWritesNothing_data()

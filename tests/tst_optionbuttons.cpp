@@ -1,8 +1,8 @@
 #include "editorfixture.h"
+#include "expectedbuttons.h"
 
 #include "editor/form1.h"
 #include "runtime/buttonarray.h"
-#include "runtime/numbers.h"
 #include "runtime/textbox.h"
 #include "runtime/togglebutton.h"
 
@@ -34,11 +34,16 @@ class TestOptionButtons : public QObject
 {
     Q_OBJECT
 
+    static void addEveryButton();
+
 private slots:
     void cleanup();
 
     void masksFollowTheClicks_data();
     void masksFollowTheClicks();
+    void buttonShowsItsCaptionTooltipAndPlace_data();
+    void buttonShowsItsCaptionTooltipAndPlace();
+    void eachButtonFlipsOnlyItsOwnBit_data();
     void eachButtonFlipsOnlyItsOwnBit();
     void tabWalksTheButtonsThenTheBoxThenTheSecondArray();
     void labelLiesUnderItsButton();
@@ -103,27 +108,68 @@ void TestOptionButtons::masksFollowTheClicks()
     QCOMPARE(editor.zvMask, zvMask);
 }
 
+void TestOptionButtons::addEveryButton()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<qint32>("bit");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addColumn<QRect>("place");
+
+    for (const ExpectedButton &button : ExpectedButtons) {
+        QTest::addRow("%s %s", button.name, button.caption)
+                << QString::fromLatin1(button.name) << button.bit
+                << QString::fromLatin1(button.caption) << QString::fromLatin1(button.toolTip)
+                << button.place;
+    }
+}
+
+void TestOptionButtons::buttonShowsItsCaptionTooltipAndPlace_data()
+{
+    addEveryButton();
+}
+
+void TestOptionButtons::buttonShowsItsCaptionTooltipAndPlace()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, toolTip);
+    QFETCH(QRect, place);
+
+    Form1 &editor = openEditor();
+    ToggleButton &button = optionButton(editor, name);
+
+    QCOMPARE(button.text(), caption);
+    QCOMPARE(button.toolTip(), toolTip);
+    QCOMPARE(button.parentWidget(), editor.centralWidget());
+    QCOMPARE(button.geometry(), place);
+    QVERIFY(button.isVisible());
+    QCOMPARE(button.Value(), short(0));
+}
+
+void TestOptionButtons::eachButtonFlipsOnlyItsOwnBit_data()
+{
+    addEveryButton();
+}
+
 void TestOptionButtons::eachButtonFlipsOnlyItsOwnBit()
 {
+    QFETCH(QString, name);
+    QFETCH(qint32, bit);
+
     Form1 &editor = openEditor();
-    const QStringList everyButton = allOptionButtons();
-    QCOMPARE(everyButton.size(), 30);
+    ToggleButton &button = optionButton(editor, name);
+    const bool firstArray = name.startsWith(QLatin1String("dm"));
 
-    for (const QString &name : everyButton) {
-        ToggleButton &button = optionButton(editor, name);
-        const bool firstArray = name.startsWith(QLatin1String("dm"));
-        const qint32 bit = runtime::toInt32(runtime::powerOfTwo(name.mid(2).toShort()));
+    toggle(button, Toggle::ByMouse);
+    QCOMPARE(button.Value(), short(1));
+    QCOMPARE(editor.dmMask, firstArray ? bit : 0);
+    QCOMPARE(editor.zvMask, firstArray ? 0 : bit);
 
-        QCOMPARE(button.Value(), short(0));
-        toggle(button, Toggle::ByMouse);
-        QCOMPARE(button.Value(), short(1));
-        QCOMPARE(editor.dmMask, firstArray ? bit : 0);
-        QCOMPARE(editor.zvMask, firstArray ? 0 : bit);
-
-        toggle(button, Toggle::ByMouse);
-        QCOMPARE(editor.dmMask, 0);
-        QCOMPARE(editor.zvMask, 0);
-    }
+    toggle(button, Toggle::ByMouse);
+    QCOMPARE(button.Value(), short(0));
+    QCOMPARE(editor.dmMask, 0);
+    QCOMPARE(editor.zvMask, 0);
 }
 
 void TestOptionButtons::tabWalksTheButtonsThenTheBoxThenTheSecondArray()

@@ -1,5 +1,5 @@
+#include "dialogsteps.h"
 #include "editorfixture.h"
-#include "modaldriver.h"
 
 #include "editor/form1.h"
 #include "runtime/textbox.h"
@@ -19,8 +19,11 @@
 #include <QTest>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <csignal>
+
+using namespace DialogSteps;
 
 namespace {
 
@@ -47,54 +50,6 @@ void check(Form1 &editor, const QStringList &buttons)
 {
     for (const QString &name : buttons)
         QTest::mouseClick(&optionButton(editor, name), Qt::LeftButton);
-}
-
-// File > Save from the keyboard; returns once the command has ended.
-void chooseSave(Form1 &editor)
-{
-    QTest::keyClick(&editor, Qt::Key_F, Qt::AltModifier);
-    QTest::keyClick(editor.mnuFile, Qt::Key_S);
-}
-
-// --- how the user answers the dialogs ------------------------------------------------
-
-ModalDriver::Step enterPath(const QString &path)
-{
-    return [path](QWidget *modal) {
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        QVERIFY(dialog);
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
-        name->setText(path);
-        QTest::keyClick(name, Qt::Key_Return);
-    };
-}
-
-ModalDriver::Step cancel()
-{
-    return [](QWidget *modal) {
-        QTest::keyClick(modal, Qt::Key_Escape);
-    };
-}
-
-ModalDriver::Step answer(QMessageBox::StandardButton button, QString *text = nullptr)
-{
-    return [button, text](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        QVERIFY(box);
-        if (text)
-            *text = box->text();
-        QVERIFY(box->button(button));
-        box->button(button)->click();
-    };
-}
-
-// Saves through the dialog as the user would, answering the dialogs with the steps.
-[[nodiscard]] bool saveWith(Form1 &editor, const QList<ModalDriver::Step> &steps)
-{
-    ModalDriver driver(steps);
-    chooseSave(editor);
-    return driver.finished() && !QApplication::activeModalWidget();
 }
 
 QByteArray contents(const QString &path)
@@ -125,6 +80,7 @@ private slots:
     void cancelWritesNothingAndKeepsTheName();
     void pathInMissingFolderIsRefused();
     void largeTextIsSavedByteForByte();
+    void fullDiskKeepsTheOldFileAndTellsTheUser_data();
     void fullDiskKeepsTheOldFileAndTellsTheUser();
     void fullDiskChild();
 };
@@ -186,7 +142,7 @@ void TestSave::writesTheFileExactly()
     const qint32 dmBefore = editor.dmMask;
     const qint32 zvBefore = editor.zvMask;
 
-    QVERIFY(saveWith(editor, {enterPath(path)}));
+    QCOMPARE(saveWith(editor, {saveAs(path)}), QString());
 
     QCOMPARE(contents(path), expected);
     QCOMPARE(entries(dir), QStringList{"server.cfg"});
@@ -200,21 +156,33 @@ void TestSave::writesTheFileExactly()
 void TestSave::dialogOffersOneFilterAndNoSuffix()
 {
     Form1 &editor = openEditor();
-    bool inspected = false;
-    QVERIFY(saveWith(editor, {[&](QWidget *modal) {
-                         auto *dialog = qobject_cast<QFileDialog *>(modal);
-                         QVERIFY(dialog);
-                         QCOMPARE(dialog->parentWidget(), &editor);
-                         QVERIFY(dialog->isModal());
-                         QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
-                         QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
-                         QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
-                         QCOMPARE(dialog->nameFilters(), QStringList{"Server Config File(*.cfg)"});
-                         QVERIFY(dialog->defaultSuffix().isEmpty());
-                         inspected = true;
-                         dialog->reject();
-                     }}));
-    QVERIFY(inspected);
+    QFileDialog *shown = nullptr;
+    QWidget *owner = nullptr;
+    bool modal = false;
+    bool ownWidgets = false;
+    bool asksBeforeReplacing = false;
+    QStringList filters;
+    QString suffix = QStringLiteral("<unread>");
+    QCOMPARE(saveWith(editor, {inSaveDialog([&](QFileDialog &dialog) {
+                          shown = &dialog;
+                          owner = dialog.parentWidget();
+                          modal = dialog.isModal();
+                          ownWidgets = dialog.testOption(QFileDialog::DontUseNativeDialog);
+                          asksBeforeReplacing
+                                  = !dialog.testOption(QFileDialog::DontConfirmOverwrite);
+                          filters = dialog.nameFilters();
+                          suffix = dialog.defaultSuffix();
+                          dialog.reject();
+                      })}),
+             QString());
+
+    QVERIFY(shown);
+    QCOMPARE(owner, &editor);
+    QVERIFY(modal);
+    QVERIFY(ownWidgets);
+    QVERIFY(asksBeforeReplacing);
+    QCOMPARE(filters, QStringList{"Server Config File(*.cfg)"});
+    QCOMPARE(suffix, QString());
 }
 
 void TestSave::confirmedSaveReplacesTheWholeFile()
@@ -223,12 +191,13 @@ void TestSave::confirmedSaveReplacesTheWholeFile()
     const QString path = dir.filePath(QStringLiteral("server.cfg"));
     Form1 &editor = openEditor();
     type(editor.txtCode, QStringLiteral("a long first version of the additional code"));
-    QVERIFY(saveWith(editor, {enterPath(path)}));
+    QCOMPARE(saveWith(editor, {saveAs(path)}), QString());
 
     editor.txtCode->selectAll();
     type(editor.txtCode, QStringLiteral("short"));
     QString question;
-    QVERIFY(saveWith(editor, {enterPath(path), answer(QMessageBox::Yes, &question)}));
+    QCOMPARE(saveWith(editor, {saveAs(path), answerReplaceQuestion(QMessageBox::Yes, &question)}),
+             QString());
 
     QVERIFY2(question.contains(QLatin1String("server.cfg")), qPrintable(question));
     QCOMPARE(contents(path), QByteArray("set dmflags 0\r\nset zvflags 0\r\nshort\r\n"));
@@ -239,7 +208,7 @@ void TestSave::nameWithoutExtensionGetsNone()
 {
     QTemporaryDir dir;
     Form1 &editor = openEditor();
-    QVERIFY(saveWith(editor, {enterPath(dir.filePath(QStringLiteral("server")))}));
+    QCOMPARE(saveWith(editor, {saveAs(dir.filePath(QStringLiteral("server")))}), QString());
     QCOMPARE(entries(dir), QStringList{"server"});
 }
 
@@ -248,16 +217,15 @@ void TestSave::cancelWritesNothingAndKeepsTheName()
     QTemporaryDir dir;
     const QString first = dir.filePath(QStringLiteral("first.cfg"));
     Form1 &editor = openEditor();
-    QVERIFY(saveWith(editor, {enterPath(first)}));
+    QCOMPARE(saveWith(editor, {saveAs(first)}), QString());
     QVERIFY(QFile::remove(first));
 
     QStringList presetInDialog;
-    QVERIFY(saveWith(editor, {[&](QWidget *modal) {
-                         auto *dialog = qobject_cast<QFileDialog *>(modal);
-                         QVERIFY(dialog);
-                         presetInDialog = dialog->selectedFiles();
-                         QTest::keyClick(dialog, Qt::Key_Escape);
-                     }}));
+    QCOMPARE(saveWith(editor, {inSaveDialog([&](QFileDialog &dialog) {
+                          presetInDialog = dialog.selectedFiles();
+                          QTest::keyClick(&dialog, Qt::Key_Escape);
+                      })}),
+             QString());
 
     QCOMPARE(presetInDialog, QStringList{first});
     QVERIFY(entries(dir).isEmpty());
@@ -271,7 +239,9 @@ void TestSave::pathInMissingFolderIsRefused()
     Form1 &editor = openEditor();
     QString notice;
 
-    QVERIFY(saveWith(editor, {enterPath(path), answer(QMessageBox::Ok, &notice), cancel()}));
+    QCOMPARE(
+            saveWith(editor, {saveAs(path), acknowledgeMissingFolder(&notice), cancelSaveDialog()}),
+            QString());
 
     QVERIFY2(notice.contains(QDir::toNativeSeparators(path)), qPrintable(notice));
     QVERIFY(entries(dir).isEmpty());
@@ -288,7 +258,7 @@ void TestSave::largeTextIsSavedByteForByte()
     const QString path = dir.filePath(QStringLiteral("big.cfg"));
     Form1 &editor = openEditor();
     paste(editor.txtCode, text);
-    QVERIFY(saveWith(editor, {enterPath(path)}));
+    QCOMPARE(saveWith(editor, {saveAs(path)}), QString());
 
     const QByteArray expected
             = "set dmflags 0\r\nset zvflags 0\r\n" + text.toUtf8().replace("\n", "\r\n") + "\r\n";
@@ -296,24 +266,48 @@ void TestSave::largeTextIsSavedByteForByte()
 }
 
 // A full disk stands in as a file-size limit, which only a process of its own can take.
+void TestSave::fullDiskKeepsTheOldFileAndTellsTheUser_data()
+{
+    QTest::addColumn<int>("textLength");
+    QTest::addColumn<bool>("secondLink");
+
+    // Qt keeps up to 16 KiB of writes in its buffer: a short text only fails when the
+    // buffer is flushed on the way to closing the file, a long one already on writing.
+    QTest::newRow("write fails") << 20000 << false;
+    QTest::newRow("only the last flush fails") << 5000 << false;
+    // A file with a second name is written in place, not replaced.
+    QTest::newRow("write fails, file with a second link") << 20000 << true;
+    QTest::newRow("only the last flush fails, file with a second link") << 5000 << true;
+}
+
 void TestSave::fullDiskKeepsTheOldFileAndTellsTheUser()
 {
+    QFETCH(int, textLength);
+    QFETCH(bool, secondLink);
+
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("server.cfg"));
+    const QString otherName = dir.filePath(QStringLiteral("linked.cfg"));
     const QByteArray oldContents = "set dmflags 4\r\nset zvflags 0\r\nthe old file\r\n";
     {
         QFile old(target);
         QVERIFY(old.open(QIODevice::WriteOnly));
         QCOMPARE(old.write(oldContents), oldContents.size());
     }
+    if (secondLink)
+        QCOMPARE(::link(QFile::encodeName(target).constData(),
+                        QFile::encodeName(otherName).constData()),
+                 0);
 
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("FULL_DISK_DIR"), dir.path());
+    environment.insert(QStringLiteral("FULL_DISK_TEXT_LENGTH"), QString::number(textLength));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("fullDiskChild")});
-    const bool finished = child.waitForFinished(60000);
+    // The child's own dialog deadlines end it long before this one.
+    const bool finished = child.waitForFinished(45000);
     if (!finished)
         child.kill();
     child.waitForFinished();
@@ -324,7 +318,12 @@ void TestSave::fullDiskKeepsTheOldFileAndTellsTheUser()
                      && output.contains(QLatin1String("PASS   : TestSave::fullDiskChild()")),
              qPrintable(output));
     QCOMPARE(contents(target), oldContents);
-    QCOMPARE(entries(dir), (QStringList{"after.cfg", "server.cfg"}));
+    QStringList expectedEntries{"after.cfg", "server.cfg"};
+    if (secondLink) {
+        QCOMPARE(contents(otherName), oldContents);
+        expectedEntries.insert(1, QStringLiteral("linked.cfg"));
+    }
+    QCOMPARE(entries(dir), expectedEntries);
 }
 
 void TestSave::fullDiskChild()
@@ -333,6 +332,7 @@ void TestSave::fullDiskChild()
     if (dirPath.isEmpty())
         QSKIP("runs in the child process of fullDiskKeepsTheOldFileAndTellsTheUser");
     const QDir dir(dirPath);
+    const QString text(qEnvironmentVariableIntValue("FULL_DISK_TEXT_LENGTH"), u'z');
 
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
@@ -342,22 +342,23 @@ void TestSave::fullDiskChild()
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
 
     Form1 &editor = openEditor();
-    paste(editor.txtCode, QString(20000, u'z'));
+    paste(editor.txtCode, text);
     QString report;
-    QVERIFY(saveWith(editor,
-                     {enterPath(dir.filePath(QStringLiteral("server.cfg"))),
-                      answer(QMessageBox::Yes), answer(QMessageBox::Ok, &report)}));
+    QCOMPARE(saveWith(editor,
+                      {saveAs(dir.filePath(QStringLiteral("server.cfg"))),
+                       answerReplaceQuestion(QMessageBox::Yes), acknowledgeSaveFailure(&report)}),
+             QString());
     QVERIFY2(report.contains(QLatin1String("server.cfg"))
                      && report.contains(QLatin1String("File too large")),
              qPrintable(report));
-    QCOMPARE(editor.txtCode->Text(), QString(20000, u'z'));
+    QCOMPARE(editor.txtCode->Text(), text);
 
     // Space is freed; the next save goes through.
     limit.rlim_cur = unlimited;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
     const QString after = dir.filePath(QStringLiteral("after.cfg"));
-    QVERIFY(saveWith(editor, {enterPath(after)}));
-    QCOMPARE(contents(after).size(), 30 + 2 + 20000);
+    QCOMPARE(saveWith(editor, {saveAs(after)}), QString());
+    QCOMPARE(contents(after).size(), 30 + 2 + text.size());
 }
 
 QTEST_MAIN(TestSave)

@@ -9,30 +9,44 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 namespace {
 
 // Watches both windows from outside, as the window system sees them: each show, hide and
-// destruction, in order.
+// destruction, in order, and when the splash's timer ticks.
 class WindowLog : public QObject
 {
 public:
     QStringList entries;
     QPoint editorPositionAtFirstShow;
-    QSize editorSizeAtFirstShow;
     bool bothVisibleAtOnce = false;
+    qint64 splashCreatedAt = -1;
+    qint64 splashShownAt = -1;
+    qint64 splashTimerTickedAt = -1;
 
-    WindowLog() { qApp->installEventFilter(this); }
+    WindowLog()
+    {
+        m_clock.start();
+        qApp->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
+        if (event->type() == QEvent::Timer && isSplashTimer(watched)) {
+            if (splashTimerTickedAt < 0)
+                splashTimerTickedAt = m_clock.elapsed();
             return false;
+        }
         const QString name = windowName(watched);
         if (name.isEmpty())
+            return false;
+        if (name == QLatin1String("Form2") && splashCreatedAt < 0)
+            splashCreatedAt = m_clock.elapsed();
+        if (event->type() != QEvent::Show && event->type() != QEvent::Hide)
             return false;
         if (!watched->property("logged").toBool()) {
             watched->setProperty("logged", true);
@@ -41,10 +55,10 @@ protected:
         }
         if (event->type() == QEvent::Show) {
             entries << name + QStringLiteral(" shown");
-            if (name == QLatin1String("Form1") && editorPositionAtFirstShow.isNull()) {
+            if (name == QLatin1String("Form2") && splashShownAt < 0)
+                splashShownAt = m_clock.elapsed();
+            if (name == QLatin1String("Form1") && editorPositionAtFirstShow.isNull())
                 editorPositionAtFirstShow = static_cast<QWidget *>(watched)->pos();
-                editorSizeAtFirstShow = static_cast<QWidget *>(watched)->size();
-            }
             const QWidgetList windows = QApplication::topLevelWidgets();
             const auto visibleForms
                     = std::count_if(windows.cbegin(), windows.cend(), [](QWidget *w) {
@@ -66,6 +80,13 @@ private:
             return QStringLiteral("Form2");
         return {};
     }
+
+    static bool isSplashTimer(QObject *object)
+    {
+        return qobject_cast<QTimer *>(object) && qobject_cast<Form2 *>(object->parent());
+    }
+
+    QElapsedTimer m_clock;
 };
 
 // Runs the whole program as main does, with a deadline in case it never ends.
@@ -85,10 +106,18 @@ class TestSplash : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void splashIsBorderlessCentredAndStill();
     void handOverFollowsItsFiveSteps();
     void unloadingTheSplashEarlyEndsTheProgram();
 };
+
+void TestSplash::initTestCase()
+{
+    // The places below are for Qt's headless screen and the font the tests pin.
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 800, 800));
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+}
 
 void TestSplash::splashIsBorderlessCentredAndStill()
 {
@@ -98,9 +127,8 @@ void TestSplash::splashIsBorderlessCentredAndStill()
 
     QCOMPARE(splash.windowType(), Qt::SplashScreen);
     QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(splash.size(), QSize(528, 244));
+    QCOMPARE(splash.geometry(), QRect(136, 278, 528, 244));
     QCOMPARE(splash.cursor().shape(), Qt::BusyCursor);
-    QCOMPARE(splash.pos(), centredOnScreen(QSize(528, 244)));
 
     QVERIFY(splash.Label1->text().startsWith(ProgramTitle));
     QVERIFY(splash.Label1->text().endsWith(QLatin1String(" Vers 1.1")));
@@ -130,37 +158,41 @@ void TestSplash::splashIsBorderlessCentredAndStill()
 void TestSplash::handOverFollowsItsFiveSteps()
 {
     WindowLog log;
-    QElapsedTimer clock;
-    clock.start();
-    qint64 handOverAt = -1;
     bool focusOnFirstButton = false;
     QTimer watch;
     watch.setInterval(10);
     QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-        if (handOverAt < 0 && !Form1::defaultInstanceIsEmpty())
-            handOverAt = clock.elapsed();
-        if (handOverAt >= 0 && !focusOnFirstButton) {
-            Form1 &editor = Form1::defaultInstance();
-            focusOnFirstButton = QApplication::activeWindow() == &editor
-                    && QApplication::focusWidget() == &editor.chkButton->Item(0);
-        }
-        // Long after a second tick would have come, the user closes the editor.
-        if (handOverAt >= 0 && clock.elapsed() > handOverAt + 2500)
-            Form1::defaultInstance().close();
+        if (Form1::defaultInstanceIsEmpty() || !Form2::defaultInstanceIsEmpty())
+            return;
+        // The splash, and its timer with it, is gone: no second tick can come. Once the
+        // editor is active the user looks where the focus is, and closes it.
+        Form1 &editor = Form1::defaultInstance();
+        if (QApplication::activeWindow() != &editor)
+            return;
+        focusOnFirstButton = QApplication::focusWidget() == &editor.chkButton->Item(0);
+        editor.close();
     });
     watch.start();
 
-    QCOMPARE(runProgram(), 0);
+    QVERIFY2(runProgram() == 0, "the program did not end on its own within 20 s");
 
-    QVERIFY2(handOverAt >= 1900 && handOverAt < 3000, qPrintable(QString::number(handOverAt)));
+    // The two seconds count from the load; the window shows right after it.
+    QVERIFY2(log.splashTimerTickedAt - log.splashCreatedAt >= 1900,
+             qPrintable(QStringLiteral("created at %1 ms, ticked at %2 ms")
+                                .arg(log.splashCreatedAt)
+                                .arg(log.splashTimerTickedAt)));
+    QVERIFY2(log.splashTimerTickedAt - log.splashShownAt <= 3000,
+             qPrintable(QStringLiteral("shown at %1 ms, ticked at %2 ms")
+                                .arg(log.splashShownAt)
+                                .arg(log.splashTimerTickedAt)));
     QCOMPARE(log.entries,
              (QStringList{"Form2 shown", "Form2 hidden", "Form1 shown", "Form2 destroyed",
                           "Form1 hidden", "Form1 destroyed"}));
     QVERIFY(!log.bothVisibleAtOnce);
     QVERIFY(focusOnFirstButton);
 
-    // Centred before it was ever seen, on the outer size it had at load time.
-    QCOMPARE(log.editorPositionAtFirstShow, centredOnScreen(log.editorSizeAtFirstShow));
+    // Centred before it was ever seen.
+    QCOMPARE(log.editorPositionAtFirstShow, QPoint(27, 188));
     QVERIFY(Form1::defaultInstanceIsEmpty());
     QVERIFY(Form2::defaultInstanceIsEmpty());
 }
@@ -168,13 +200,17 @@ void TestSplash::handOverFollowsItsFiveSteps()
 void TestSplash::unloadingTheSplashEarlyEndsTheProgram()
 {
     WindowLog log;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer::singleShot(300, qApp, [] { Form2::defaultInstance().Unload(); });
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        if (log.splashShownAt >= 0 && !Form2::defaultInstanceIsEmpty())
+            Form2::defaultInstance().Unload();
+    });
+    watch.start();
 
-    QCOMPARE(runProgram(), 0);
+    QVERIFY2(runProgram() == 0, "the program did not end on its own within 20 s");
 
-    QVERIFY(clock.elapsed() < 2000);
+    QCOMPARE(log.splashTimerTickedAt, -1);
     QCOMPARE(log.entries, (QStringList{"Form2 shown", "Form2 hidden", "Form2 destroyed"}));
     QVERIFY(Form1::defaultInstanceIsEmpty());
 }
