@@ -1,3 +1,4 @@
+#include "childtest.h"
 #include "editorfixture.h"
 
 #include "editor/form1.h"
@@ -7,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -88,20 +88,12 @@ void TestCentring::windowsOpenCentred()
     QFETCH(QRect, editor);
 
     QTemporaryDir dir;
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                        QStringLiteral("offscreen:configfile=") + writeScreenLayout(dir, screens));
-    environment.insert(QStringLiteral("CENTRING_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("openOnTheseScreens")});
-    const bool finished = child.waitForFinished(30000);
-    if (!finished)
-        child.kill();
-    child.waitForFinished();
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    QVERIFY2(finished && child.exitCode() == 0, qPrintable(output));
+    const ChildTest child = runChildTest(QStringLiteral("openOnTheseScreens"), environment);
+    QVERIFY2(child.passed, qPrintable(child.output));
+    const QString &output = child.output;
 
     const QRegularExpression shown(
             QStringLiteral("(splash|editor) at (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));
@@ -119,7 +111,7 @@ void TestCentring::windowsOpenCentred()
 
 void TestCentring::openOnTheseScreens()
 {
-    if (!qEnvironmentVariableIsSet("CENTRING_CHILD"))
+    if (!isChildTest())
         QSKIP("runs in the child processes of windowsOpenCentred");
     QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
 

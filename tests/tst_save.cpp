@@ -1,3 +1,4 @@
+#include "childtest.h"
 #include "dialogsteps.h"
 #include "editorfixture.h"
 
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -299,24 +299,12 @@ void TestSave::fullDiskKeepsTheOldFileAndTellsTheUser()
                         QFile::encodeName(otherName).constData()),
                  0);
 
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
     environment.insert(QStringLiteral("FULL_DISK_DIR"), dir.path());
     environment.insert(QStringLiteral("FULL_DISK_TEXT_LENGTH"), QString::number(textLength));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("fullDiskChild")});
-    // The child's own dialog deadlines end it long before this one.
-    const bool finished = child.waitForFinished(45000);
-    if (!finished)
-        child.kill();
-    child.waitForFinished();
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    QVERIFY2(finished, qPrintable(output));
+    const ChildTest child = runChildTest(QStringLiteral("fullDiskChild"), environment);
+    QVERIFY2(child.passed, qPrintable(child.output));
 
-    QVERIFY2(child.exitCode() == 0
-                     && output.contains(QLatin1String("PASS   : TestSave::fullDiskChild()")),
-             qPrintable(output));
     QCOMPARE(contents(target), oldContents);
     QStringList expectedEntries{"after.cfg", "server.cfg"};
     if (secondLink) {
@@ -328,10 +316,9 @@ void TestSave::fullDiskKeepsTheOldFileAndTellsTheUser()
 
 void TestSave::fullDiskChild()
 {
-    const QString dirPath = qEnvironmentVariable("FULL_DISK_DIR");
-    if (dirPath.isEmpty())
+    if (!isChildTest())
         QSKIP("runs in the child process of fullDiskKeepsTheOldFileAndTellsTheUser");
-    const QDir dir(dirPath);
+    const QDir dir(qEnvironmentVariable("FULL_DISK_DIR"));
     const QString text(qEnvironmentVariableIntValue("FULL_DISK_TEXT_LENGTH"), u'z');
 
     std::signal(SIGXFSZ, SIG_IGN);

@@ -176,8 +176,9 @@ void TestSplash::handOverFollowsItsFiveSteps()
 
     QVERIFY2(runProgram() == 0, "the program did not end on its own within 20 s");
 
-    // The two seconds count from the load; the window shows right after it.
-    QVERIFY2(log.splashTimerTickedAt - log.splashCreatedAt >= 1900,
+    // The two seconds count from the load; the window shows right after it. Qt's coarse
+    // timers may fire up to 5 % early, and the clock reads whole milliseconds.
+    QVERIFY2(log.splashTimerTickedAt - log.splashCreatedAt >= 1899,
              qPrintable(QStringLiteral("created at %1 ms, ticked at %2 ms")
                                 .arg(log.splashCreatedAt)
                                 .arg(log.splashTimerTickedAt)));
