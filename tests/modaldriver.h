@@ -32,7 +32,12 @@ struct DialogStep
 class ModalDriver : public QObject
 {
 public:
+#ifdef COMPOSER_SANITIZE
+    // Under the sanitizers a first dialog takes several times as long to come up.
+    static constexpr std::chrono::milliseconds DefaultDeadline{15000};
+#else
     static constexpr std::chrono::milliseconds DefaultDeadline{5000};
+#endif
 
     explicit ModalDriver(QList<DialogStep> steps,
                          std::chrono::milliseconds deadline = DefaultDeadline);
