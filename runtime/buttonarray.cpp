@@ -13,7 +13,9 @@ ToggleButton &ButtonArray::add(short Index, QWidget *window)
     auto *element = new ToggleButton(window);
     // Not a QButtonGroup: a group gives Tab to one of its buttons only and moves between
     // the others with the arrow keys, where every element here is a tab stop of its own.
-    connect(element, &ToggleButton::clicked, this, [this, Index] { emit Click(Index); });
+    // On toggled, not clicked: a screen reader's default action on a checkable button is
+    // toggle(), which emits no clicked, and the mask must follow every change of state.
+    connect(element, &ToggleButton::toggled, this, [this, Index] { emit Click(Index); });
     m_elements.insert(Index, element);
     return *element;
 }

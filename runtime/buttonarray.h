@@ -25,7 +25,8 @@ public:
     [[nodiscard]] QList<short> indices() const { return m_elements.keys(); }
 
 signals:
-    // Once for each toggle by the user, after the element's value has changed.
+    // Once for each change of an element's value, after it has changed, whatever the route:
+    // the mouse, Space, or an assistive tool's toggle action.
     void Click(short Index);
 
 private:

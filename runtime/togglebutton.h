@@ -8,8 +8,9 @@ namespace runtime {
 
 // A two-state button in the graphical style: a push button that stays pressed while it
 // is checked, its face a picture with the caption drawn over it. Only the user changes
-// its state; every toggle, by mouse or by Space while it has the focus, emits clicked()
-// after the state has changed.
+// its state: with the mouse, with Space while it has the focus, or through an assistive
+// tool. Every change emits toggled() once, after the state has changed; an assistive
+// tool's toggle action emits no clicked().
 class ToggleButton : public QPushButton
 {
     Q_OBJECT

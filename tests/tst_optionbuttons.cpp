@@ -6,6 +6,8 @@
 #include "runtime/textbox.h"
 #include "runtime/togglebutton.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -14,15 +16,20 @@ using runtime::ToggleButton;
 
 namespace {
 
-enum class Toggle { ByMouse, BySpace };
+enum class Toggle { ByMouse, BySpace, ByAssistiveTool };
 
 void toggle(ToggleButton &button, Toggle how)
 {
     if (how == Toggle::ByMouse) {
         QTest::mouseClick(&button, Qt::LeftButton);
-    } else {
+    } else if (how == Toggle::BySpace) {
         button.setFocus(Qt::TabFocusReason);
         QTest::keyClick(&button, Qt::Key_Space);
+    } else {
+        // A screen reader's way: the button's default accessible action.
+        QAccessibleActionInterface *actions
+                = QAccessible::queryAccessibleInterface(&button)->actionInterface();
+        actions->doAction(actions->actionNames().constFirst());
     }
 }
 
@@ -80,8 +87,12 @@ void TestOptionButtons::masksFollowTheClicks_data()
             {"another order, same end", QStringLiteral("zv6 dm7 zv4 dm3 zv6"), 136, 16},
     };
 
-    for (Toggle how : {Toggle::ByMouse, Toggle::BySpace}) {
-        const char *way = how == Toggle::ByMouse ? "mouse" : "Space";
+    const QList<QPair<Toggle, const char *>> ways = {
+            {Toggle::ByMouse, "mouse"},
+            {Toggle::BySpace, "Space"},
+            {Toggle::ByAssistiveTool, "assistive tool"},
+    };
+    for (const auto &[how, way] : ways) {
         for (const Case &c : cases) {
             QTest::addRow("%s, %s", c.name, way)
                     << c.clicks.split(QLatin1Char(' ')) << how << c.dmMask << c.zvMask;
