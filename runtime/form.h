@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/screen.h"
 #include "runtime/twips.h"
 #include "runtime/windowruntime.h"
 
@@ -55,8 +56,15 @@ public:
     [[nodiscard]] float Width() const { return pixelsToTwips(this->frameGeometry().width()); }
     [[nodiscard]] float Height() const { return pixelsToTwips(this->frameGeometry().height()); }
 
-    void setLeft(float left) { this->move(twipsToPixels(left), this->pos().y()); }
-    void setTop(float top) { this->move(this->pos().x(), twipsToPixels(top)); }
+    // Measured from the primary screen's top left corner, as Screen's size is.
+    void setLeft(float left)
+    {
+        this->move(Screen::origin().x() + twipsToPixels(left), this->pos().y());
+    }
+    void setTop(float top)
+    {
+        this->move(this->pos().x(), Screen::origin().y() + twipsToPixels(top));
+    }
 
 protected:
     explicit Form(QWidget *parent = nullptr) : Window(parent) { }

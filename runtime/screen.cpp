@@ -31,4 +31,9 @@ float Screen::Height()
     return pixelsToTwips(primaryScreenGeometry().height());
 }
 
+QPoint Screen::origin()
+{
+    return primaryScreenGeometry().topLeft();
+}
+
 } // namespace runtime

@@ -79,6 +79,16 @@ void TestCentring::windowsOpenCentred_data()
     QTest::newRow("1365 x 767: half pixels")
             << QList<QRect>{{0, 0, 1365, 767}} << QRect(419, 262, 528, 244)
             << QRect(309, 172, 747, 424);
+    // With several monitors the primary one need not start at 0,0.
+    QTest::newRow("primary at 0,0, another left of it")
+            << QList<QRect>{{0, 0, 1024, 768}, {-1280, 0, 1280, 1024}} << QRect(248, 262, 528, 244)
+            << QRect(139, 172, 747, 424);
+    QTest::newRow("primary at 1024,0, right of another")
+            << QList<QRect>{{1024, 0, 1280, 1024}, {0, 0, 1024, 768}} << QRect(1400, 390, 528, 244)
+            << QRect(1291, 300, 747, 424);
+    QTest::newRow("primary at 1920,216, right of and lower than another")
+            << QList<QRect>{{1920, 216, 800, 600}, {0, 0, 1920, 1080}} << QRect(2056, 394, 528, 244)
+            << QRect(1947, 304, 747, 424);
 }
 
 void TestCentring::windowsOpenCentred()
