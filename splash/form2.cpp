@@ -49,15 +49,18 @@ Form2::Form2(QWidget *parent) : Form(parent)
     setPalette(background);
     setAutoFillBackground(true);
 
-    Image1 = new QLabel(this);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/logo.gif")));
-    Image1->setGeometry(twipsToPixels(1005, 480, 5940, 1710));
-
     Label1 = createLabel(tr("%1 Vers 1.1").arg(ProgramTitle), 120, 18, true);
     Label2 = createLabel(tr("Written by %1").arg(AuthorName), 2160, 14.25, false);
     Label3 = createLabel(QStringLiteral("crew@quillon-pommel.example"), 2520, 14.25, true);
     Label4 = createLabel(QStringLiteral("www.quillon-pommel.example"), 2880, 14.25, true);
     Label5 = createLabel(QStringLiteral("www.crossed-blades.example/servers"), 3240, 14.25, false);
+
+    // Created last, so it lies above the labels: the opaque title reaches further into
+    // the logo in a fallback face than in its own, and would cut the shield's rim off.
+    // Through the logo's transparent pixels the title still shows.
+    Image1 = new QLabel(this);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/logo.gif")));
+    Image1->setGeometry(twipsToPixels(1005, 480, 5940, 1710));
 
     // Counts from the load, not from the showing.
     Timer1 = new QTimer(this);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
@@ -108,6 +109,7 @@ class TestSplash : public QObject
 private slots:
     void initTestCase();
     void splashIsBorderlessCentredAndStill();
+    void logoIsShownWhole();
     void handOverFollowsItsFiveSteps();
     void unloadingTheSplashEarlyEndsTheProgram();
 };
@@ -153,6 +155,41 @@ void TestSplash::splashIsBorderlessCentredAndStill()
     splash.Unload();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(Form2::defaultInstanceIsEmpty());
+}
+
+// The title's fallback face is taller than the face the splash was drawn with; it must not
+// cover the logo it overlaps.
+void TestSplash::logoIsShownWhole()
+{
+    Form2 &splash = Form2::defaultInstance();
+    splash.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    const QImage shown = splash.grab().toImage();
+    splash.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    const QImage logo = QImage(QStringLiteral(":/logo.gif")).convertToFormat(QImage::Format_ARGB32);
+    const QPoint logoAt(67, 32);
+    int opaque = 0;
+    int changed = 0;
+    QPoint firstChanged;
+    for (int y = 0; y < logo.height(); ++y) {
+        for (int x = 0; x < logo.width(); ++x) {
+            const QRgb drawn = logo.pixel(x, y);
+            if (qAlpha(drawn) != 255)
+                continue;
+            ++opaque;
+            const QRgb seen = shown.pixel(logoAt + QPoint(x, y));
+            if (qRgb(qRed(seen), qGreen(seen), qBlue(seen)) != drawn && changed++ == 0)
+                firstChanged = QPoint(x, y);
+        }
+    }
+    QCOMPARE(opaque, 13000); // all of the logo outside its transparent colour
+    QVERIFY2(changed == 0,
+             qPrintable(QStringLiteral("%1 logo pixels changed, the first at %2,%3")
+                                .arg(changed)
+                                .arg(firstChanged.x())
+                                .arg(firstChanged.y())));
 }
 
 void TestSplash::handOverFollowsItsFiveSteps()
