@@ -1,6 +1,8 @@
 #include "runtime/togglebutton.h"
 
 #include <QBitmap>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace runtime {
@@ -15,7 +17,24 @@ constexpr QColor DefaultMaskColor(192, 192, 192);
 constexpr int PressedOffset = 1;
 constexpr QColor PressedShade(0, 0, 0, 110);
 
-constexpr int CaptionMargin = 4;
+// The bevel takes the two outermost pixels on each side, and the focus frame runs at most
+// on the third; the caption keeps inside both.
+constexpr int FocusFrameInset = 3;
+constexpr int CaptionInset = FocusFrameInset + 1;
+
+constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextHideMnemonic;
+
+// Smaller than this a caption is no longer read; one still too long is drawn at this size.
+constexpr int SmallestCaptionPixelSize = 7;
+
+QFont oneStepSmaller(QFont font)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    else
+        font.setPixelSize(font.pixelSize() - 1);
+    return font;
+}
 
 } // namespace
 
@@ -133,22 +152,49 @@ void ToggleButton::drawBevel(QPainter &painter, bool sunken) const
     }
 }
 
+QRect ToggleButton::captionArea(int offset) const
+{
+    // As much smaller on the bottom and right as a press moves it, so that a pressed
+    // caption stays inside the frames too.
+    return rect()
+            .adjusted(CaptionInset, CaptionInset, -CaptionInset - PressedOffset,
+                      -CaptionInset - PressedOffset)
+            .translated(offset, offset);
+}
+
+// Every button has the same fixed size, whatever the desktop's font; so a caption that the
+// font makes too long for its face is drawn smaller, on this button alone.
+QFont ToggleButton::captionFont() const
+{
+    const QRect area = captionArea(0);
+    QFont fitted = font();
+    while (!captionFits(fitted, area) && QFontInfo(fitted).pixelSize() > SmallestCaptionPixelSize)
+        fitted = oneStepSmaller(fitted);
+    return fitted;
+}
+
+bool ToggleButton::captionFits(const QFont &font, const QRect &area) const
+{
+    const QRect needed = QFontMetrics(font, this).boundingRect(area, CaptionFlags, text());
+    return needed.width() <= area.width() && needed.height() <= area.height();
+}
+
 void ToggleButton::drawCaption(QPainter &painter, int offset) const
 {
-    const QRect captionArea
-            = rect().adjusted(CaptionMargin, 2, -CaptionMargin, -2).translated(offset, offset);
-    const int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextHideMnemonic;
-
-    painter.setFont(font());
+    const QRect area = captionArea(offset);
+    painter.setFont(captionFont());
     painter.setPen(m_foreColor);
-    painter.drawText(captionArea, flags, text());
+    painter.drawText(area, CaptionFlags, text());
 
     if (hasFocus()) {
         // A dotted frame round the caption, in the caption's colour: the style's own focus
-        // frame is drawn for light faces and gets lost on the dark picture.
-        const QRect around = painter.boundingRect(captionArea, flags, text())
+        // frame is drawn for light faces and gets lost on the dark picture. A stroked
+        // rectangle reaches one pixel past its right and bottom edges.
+        const QRect widest = rect().adjusted(FocusFrameInset, FocusFrameInset, -FocusFrameInset - 1,
+                                             -FocusFrameInset - 1);
+        const QRect around = painter.boundingRect(area, CaptionFlags, text())
                                      .adjusted(-2, -1, 1, 0)
-                                     .intersected(rect().adjusted(3, 3, -4, -4));
+                                     .intersected(widest);
         painter.setPen(QPen(m_foreColor, 1, Qt::DotLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(around);

@@ -41,6 +41,9 @@ private:
     void updateFace();
     [[nodiscard]] QRect shownPart() const;
     void drawBevel(QPainter &painter, bool sunken) const;
+    [[nodiscard]] QRect captionArea(int offset) const;
+    [[nodiscard]] QFont captionFont() const;
+    [[nodiscard]] bool captionFits(const QFont &font, const QRect &area) const;
     void drawCaption(QPainter &painter, int offset) const;
 
     QPixmap m_picture;

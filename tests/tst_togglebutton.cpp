@@ -1,5 +1,7 @@
 #include "runtime/togglebutton.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
@@ -24,6 +26,58 @@ QColor pixelAt(ToggleButton &button, QPoint point)
     return button.grab().toImage().pixelColor(point);
 }
 
+// Inside the two-pixel bevel and the dotted focus frame on the third pixel of a
+// 153 x 33 button.
+constexpr QRect InsideBevelAndFocusFrame(4, 4, 145, 25);
+
+// The longest captions of the editor, the ones a larger font makes too long first.
+const QStringList LongestCaptions = {
+        QStringLiteral("No TF Style Capturing Flags"), QStringLiteral("No Respawning in Forts"),
+        QStringLiteral("No Earthquake Grenades"),      QStringLiteral("Allow Friendly Fire"),
+        QStringLiteral("No Flying(Jetpacks)"),         QStringLiteral("No Turret Grenades"),
+        QStringLiteral("No Homing Rockets"),
+};
+
+// The headless platform's default face, and GNOME's.
+const QStringList DesktopFaces = {QStringLiteral("DejaVu Sans"), QStringLiteral("Cantarell")};
+
+// Where two pictures of the same size differ.
+QRect differenceOf(const QImage &one, const QImage &other)
+{
+    QRect difference;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x) {
+            if (one.pixel(x, y) != other.pixel(x, y))
+                difference |= QRect(x, y, 1, 1);
+        }
+    }
+    return difference;
+}
+
+// The pixels that the caption itself puts on the button: what it shows with the caption,
+// against what it shows without.
+QRect captionInk(ToggleButton &button, const QString &caption)
+{
+    button.setText(QString());
+    const QImage bare = button.grab().toImage();
+    button.setText(caption);
+    return differenceOf(button.grab().toImage(), bare);
+}
+
+// The same text, drawn in the application's font on a plain picture.
+QRect inkInApplicationFont(const QString &text)
+{
+    QImage blank(400, 100, QImage::Format_RGB32);
+    blank.fill(Qt::black);
+    QImage written = blank;
+    QPainter painter(&written);
+    painter.setFont(QApplication::font());
+    painter.setPen(QColor(217, 158, 0));
+    painter.drawText(QPoint(20, 60), text);
+    painter.end();
+    return differenceOf(written, blank);
+}
+
 } // namespace
 
 class TestToggleButton : public QObject
@@ -31,11 +85,44 @@ class TestToggleButton : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanup();
+
     void maskColourLetsTheBackColourThrough_data();
     void maskColourLetsTheBackColourThrough();
     void checkedLooksPressed();
     void userTogglesEmitOneClickEach();
+    void captionStaysInsideBevelAndFocusFrame_data();
+    void captionStaysInsideBevelAndFocusFrame();
+    void captionThatFitsKeepsTheDefaultFont_data();
+    void captionThatFitsKeepsTheDefaultFont();
+
+private:
+    // Sets the desktop's default font, and fails if the face is not installed.
+    void useDefaultFont(const QString &face, int pointSize);
+
+    QFont m_platformFont;
 };
+
+void TestToggleButton::initTestCase()
+{
+    m_platformFont = QApplication::font();
+}
+
+void TestToggleButton::cleanup()
+{
+    QApplication::setFont(m_platformFont);
+}
+
+void TestToggleButton::useDefaultFont(const QString &face, int pointSize)
+{
+    QApplication::setFont(QFont(face, pointSize));
+    const QString resolved = QFontInfo(QApplication::font()).family();
+    QVERIFY2(resolved == face,
+             qPrintable(QStringLiteral("%1 is not installed (%2 stands in for it); "
+                                       "scripts/install-dependencies installs it")
+                                .arg(face, resolved)));
+}
 
 void TestToggleButton::maskColourLetsTheBackColourThrough_data()
 {
@@ -99,6 +186,92 @@ void TestToggleButton::userTogglesEmitOneClickEach()
     QCOMPARE(clicks.at(0).at(0).toBool(), true); // the state after the toggle
     QCOMPARE(clicks.at(1).at(0).toBool(), false);
     QCOMPARE(button.Value(), short(1));
+}
+
+void TestToggleButton::captionStaysInsideBevelAndFocusFrame_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("pressed");
+
+    for (const QString &face : DesktopFaces) {
+        for (int pointSize = 8; pointSize <= 12; ++pointSize) {
+            for (const QString &caption : LongestCaptions) {
+                for (bool pressed : {false, true}) {
+                    QTest::addRow("%s %d pt, %s, %s", qPrintable(face), pointSize,
+                                  qPrintable(caption), pressed ? "pressed" : "up")
+                            << face << pointSize << caption << pressed;
+                }
+            }
+        }
+    }
+}
+
+void TestToggleButton::captionStaysInsideBevelAndFocusFrame()
+{
+    QFETCH(QString, face);
+    QFETCH(int, pointSize);
+    QFETCH(QString, caption);
+    QFETCH(bool, pressed);
+
+    useDefaultFont(face, pointSize);
+    ToggleButton button;
+    button.resize(153, 33);
+    button.setPicture(twoToneFace());
+    button.setForeColor(QColor(217, 158, 0));
+    if (pressed)
+        QTest::mouseClick(&button, Qt::LeftButton);
+
+    const QRect ink = captionInk(button, caption);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(InsideBevelAndFocusFrame.contains(ink),
+             qPrintable(QStringLiteral("caption drawn at %1,%2 to %3,%4")
+                                .arg(ink.left())
+                                .arg(ink.top())
+                                .arg(ink.right())
+                                .arg(ink.bottom())));
+}
+
+void TestToggleButton::captionThatFitsKeepsTheDefaultFont_data()
+{
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QString>("caption");
+
+    for (const QString &face : DesktopFaces) {
+        for (int pointSize = 8; pointSize <= 12; ++pointSize) {
+            for (const QString &caption :
+                 {QStringLiteral("No Health"), QStringLiteral("Spawn Farthest")}) {
+                QTest::addRow("%s %d pt, %s", qPrintable(face), pointSize, qPrintable(caption))
+                        << face << pointSize << caption;
+            }
+        }
+    }
+}
+
+void TestToggleButton::captionThatFitsKeepsTheDefaultFont()
+{
+    QFETCH(QString, face);
+    QFETCH(int, pointSize);
+    QFETCH(QString, caption);
+
+    useDefaultFont(face, pointSize);
+    ToggleButton button;
+    button.resize(153, 33);
+    button.setPicture(twoToneFace());
+    button.setForeColor(QColor(217, 158, 0));
+
+    // The same size to within a pixel, wherever each lands between two pixels.
+    const QSize shown = captionInk(button, caption).size();
+    const QSize expected = inkInApplicationFont(caption).size();
+    QVERIFY2(qAbs(shown.width() - expected.width()) <= 1
+                     && qAbs(shown.height() - expected.height()) <= 1,
+             qPrintable(QStringLiteral("%1 x %2 instead of %3 x %4")
+                                .arg(shown.width())
+                                .arg(shown.height())
+                                .arg(expected.width())
+                                .arg(expected.height())));
 }
 
 QTEST_MAIN(TestToggleButton)
