@@ -4,7 +4,10 @@
 
 #include "editor/form1.h"
 #include "runtime/buttonarray.h"
+#include "runtime/togglebutton.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QMenu>
 #include <QTest>
@@ -57,6 +60,17 @@ QStringList allOptionButtons()
     for (const ExpectedButton &button : ExpectedButtons)
         names << QLatin1String(button.name);
     return names;
+}
+
+void toggleAsAssistiveTool(runtime::ToggleButton &button)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&button);
+    QAccessibleActionInterface *actions = accessible ? accessible->actionInterface() : nullptr;
+    if (!actions || actions->actionNames().isEmpty()) {
+        qWarning("the button offers no accessible action");
+        return;
+    }
+    actions->doAction(actions->actionNames().constFirst());
 }
 
 QString saveWith(Form1 &editor, const QList<DialogStep> &steps)

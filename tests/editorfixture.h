@@ -29,6 +29,9 @@ runtime::ToggleButton &optionButton(Form1 &editor, const QString &name);
 // The short names of all thirty option buttons: the dmflags ones, then the zvflags ones.
 QStringList allOptionButtons();
 
+// Toggles a button as a screen reader does: through its default accessible action.
+void toggleAsAssistiveTool(runtime::ToggleButton &button);
+
 // File > Save from the keyboard, the dialogs answered with the steps; returns once the
 // command has ended. Empty if every step ran and no dialog was left open, else why not.
 [[nodiscard]] QString saveWith(Form1 &editor, const QList<DialogStep> &steps);

@@ -6,8 +6,6 @@
 #include "runtime/textbox.h"
 #include "runtime/togglebutton.h"
 
-#include <QAccessible>
-#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
@@ -26,10 +24,7 @@ void toggle(ToggleButton &button, Toggle how)
         button.setFocus(Qt::TabFocusReason);
         QTest::keyClick(&button, Qt::Key_Space);
     } else {
-        // A screen reader's way: the button's default accessible action.
-        QAccessibleActionInterface *actions
-                = QAccessible::queryAccessibleInterface(&button)->actionInterface();
-        actions->doAction(actions->actionNames().constFirst());
+        toggleAsAssistiveTool(button);
     }
 }
 

@@ -74,6 +74,8 @@ private slots:
 
     void writesTheFileExactly_data();
     void writesTheFileExactly();
+    void assistiveTogglesAreSaved_data();
+    void assistiveTogglesAreSaved();
     void dialogOffersOneFilterAndNoSuffix();
     void confirmedSaveReplacesTheWholeFile();
     void nameWithoutExtensionGetsNone();
@@ -151,6 +153,54 @@ void TestSave::writesTheFileExactly()
     QCOMPARE(editor.txtCode->Text(), textBefore);
     QCOMPARE(editor.dmMask, dmBefore);
     QCOMPARE(editor.zvMask, zvBefore);
+}
+
+void TestSave::assistiveTogglesAreSaved_data()
+{
+    // Each toggle: the button's short name, then "mouse" or "assistive", a screen reader's
+    // default action.
+    QTest::addColumn<QStringList>("toggles");
+    QTest::addColumn<qint32>("dmMask");
+    QTest::addColumn<qint32>("zvMask");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("No Player Classes on by an assistive tool")
+            << QStringList{"zv13 assistive"} << 0 << 8192
+            << QByteArray("set dmflags 0\r\nset zvflags 8192\r\n\r\n");
+    QTest::newRow("on by an assistive tool, off with the mouse")
+            << QStringList{"zv13 assistive", "zv13 mouse"} << 0 << 0
+            << QByteArray("set dmflags 0\r\nset zvflags 0\r\n\r\n");
+    QTest::newRow("on with the mouse, off by an assistive tool")
+            << QStringList{"dm14 mouse", "dm14 assistive"} << 0 << 0
+            << QByteArray("set dmflags 0\r\nset zvflags 0\r\n\r\n");
+    QTest::newRow("Quad Drop by an assistive tool, No Homing Rockets with the mouse")
+            << QStringList{"dm14 assistive", "zv3 mouse"} << 16384 << 8
+            << QByteArray("set dmflags 16384\r\nset zvflags 8\r\n\r\n");
+}
+
+void TestSave::assistiveTogglesAreSaved()
+{
+    QFETCH(QStringList, toggles);
+    QFETCH(qint32, dmMask);
+    QFETCH(qint32, zvMask);
+    QFETCH(QByteArray, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("server.cfg"));
+    Form1 &editor = openEditor();
+    for (const QString &toggle : toggles) {
+        const QStringList nameAndWay = toggle.split(QLatin1Char(' '));
+        runtime::ToggleButton &button = optionButton(editor, nameAndWay.first());
+        if (nameAndWay.last() == QLatin1String("assistive"))
+            toggleAsAssistiveTool(button);
+        else
+            QTest::mouseClick(&button, Qt::LeftButton);
+    }
+
+    QCOMPARE(editor.dmMask, dmMask);
+    QCOMPARE(editor.zvMask, zvMask);
+    QCOMPARE(saveWith(editor, {saveAs(path)}), QString());
+    QCOMPARE(contents(path), expected);
 }
 
 void TestSave::dialogOffersOneFilterAndNoSuffix()
