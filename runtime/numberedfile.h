@@ -1,45 +1,63 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
-
-class QSaveFile;
+#include <system_error>
 
 namespace runtime {
 
-// An output file opened by number. What is printed goes to a temporary file beside the
-// target, which replaces the target only when Close succeeds: a failure on the way,
-// a full disk say, leaves the previous file as it was. Leaving the scope without Close,
-// as an error does, discards what was written; either way the number is free again once
-// the object is gone.
+class InPlaceFile;
+class ReplacementFile;
+struct SaveTarget;
+
+// An output file opened by number. What is printed reaches the file on Close, and a
+// failure on the way, a full disk say, leaves the previous file as it was. Leaving the
+// scope without Close, as an error does, changes nothing; either way the number is free
+// again once the object is gone.
+//
+// An existing file stays the file it was: a new file written beside it takes its owner,
+// group and permission bits before it takes its place. Where that cannot be, because the
+// file has further names, or the user may not give a file away or put a new one in the
+// folder, the file is written over in place, and its old bytes are put back on a failure.
 class NumberedFile
 {
 public:
-    // Opens path for output as this number; a missing file is created, an existing one
-    // replaced whole on Close. Raises an error if the path cannot be written or the
-    // number is already open.
+    // Opens path for output as this number, following its symbolic links; a missing file
+    // is created. Raises an error if the path cannot be written, is not a regular file, or
+    // the number is already open.
     NumberedFile(int number, const QString &path);
     ~NumberedFile();
 
     NumberedFile(const NumberedFile &) = delete;
     NumberedFile &operator=(const NumberedFile &) = delete;
 
-    // Writes the item as it stands, in UTF-8, and ends the line with CR LF.
+    // Takes the item as it stands, in UTF-8, and ends the line with CR LF.
     void Print(const QString &item);
 
-    // Puts the file in place; raises an error, leaving the previous file untouched, if
-    // any of it could not be written.
+    // Puts the file in place. Raises an error if any of it could not be written: then the
+    // previous file is as it was, unless the error is FileLeftIncomplete.
     void Close();
 
     [[nodiscard]] static bool isOpen(int number);
 
 private:
+    void openReplacement();
+    void openInPlace();
+    void closeReplacement();
+    void closeInPlace();
+
+    [[noreturn]] void fail(const std::error_code &error) const;
     [[noreturn]] void fail(const QString &reason) const;
 
     int m_number;
     QString m_path;
-    std::unique_ptr<QSaveFile> m_file;
+    bool m_pathExisted = false;
+    QByteArray m_contents;
+    std::unique_ptr<SaveTarget> m_target;
+    std::unique_ptr<ReplacementFile> m_replacement;
+    std::unique_ptr<InPlaceFile> m_inPlace;
 };
 
 } // namespace runtime

@@ -18,6 +18,9 @@ public:
         NoSuchElement = 340,
         NoScreen = 380,
         CancelSelected = 32755,
+        // A write over a file failed and its old contents could not be put back. The
+        // number is one of the program's own, from the range kept for programs' errors.
+        FileLeftIncomplete = -2147221504 + 513,
     };
 
     RuntimeError(Number number, const QString &description);

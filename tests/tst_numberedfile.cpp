@@ -3,18 +3,38 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <grp.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <optional>
 
 using runtime::NumberedFile;
 using runtime::RuntimeError;
 
 namespace {
 
-QStringList entries(const QTemporaryDir &dir)
+QStringList entries(const QString &folder)
 {
-    return QDir(dir.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -23,19 +43,598 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+std::optional<struct stat> statusOf(const QString &path)
+{
+    struct stat status = {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// --- what stands in the folder before the save ---------------------------------------
+
+// Each step returns what went wrong, or nothing.
+using Setup = std::function<QString(const QDir &folder)>;
+
+QString check(int result, const QString &what)
+{
+    return result == 0 ? QString() : what + QStringLiteral(": ") + systemError();
+}
+
+QByteArray encoded(const QDir &folder, const QString &name)
+{
+    return QFile::encodeName(folder.filePath(name));
+}
+
+Setup ownedAndMode(const QString &name, uid_t uid, gid_t gid, mode_t mode)
+{
+    return [=](const QDir &folder) {
+        const QByteArray path = encoded(folder, name);
+        QString error = check(::chown(path.constData(), uid, gid), QStringLiteral("chown"));
+        if (error.isEmpty())
+            error = check(::chmod(path.constData(), mode), QStringLiteral("chmod"));
+        return error;
+    };
+}
+
+Setup folderOwnedAndMode(uid_t uid, gid_t gid, mode_t mode)
+{
+    return ownedAndMode(QStringLiteral("."), uid, gid, mode);
+}
+
+Setup regularFile(const QString &name, uid_t uid, gid_t gid, mode_t mode, const QByteArray &bytes)
+{
+    return [=](const QDir &folder) {
+        if (!writeFile(folder.filePath(name), bytes))
+            return QStringLiteral("writing ") + name;
+        return ownedAndMode(name, uid, gid, mode)(folder);
+    };
+}
+
+Setup hardLink(const QString &existing, const QString &name)
+{
+    return [=](const QDir &folder) {
+        return check(
+                ::link(encoded(folder, existing).constData(), encoded(folder, name).constData()),
+                QStringLiteral("link"));
+    };
+}
+
+Setup symbolicLink(const QString &linkTarget, const QString &name)
+{
+    return [=](const QDir &folder) {
+        return check(::symlink(QFile::encodeName(linkTarget).constData(),
+                               encoded(folder, name).constData()),
+                     QStringLiteral("symlink"));
+    };
+}
+
+Setup fifo(const QString &name, mode_t mode)
+{
+    return [=](const QDir &folder) {
+        const QString error = check(::mkfifo(encoded(folder, name).constData(), mode),
+                                    QStringLiteral("mkfifo"));
+        return error.isEmpty() ? ownedAndMode(name, 0, 0, mode)(folder) : error;
+    };
+}
+
+Setup characterDevice(const QString &name, mode_t mode)
+{
+    return [=](const QDir &folder) {
+        // The same device as /dev/null: writing to it would lose the text without a word.
+        const QString error
+                = check(::mknod(encoded(folder, name).constData(), S_IFCHR | mode, makedev(1, 3)),
+                        QStringLiteral("mknod"));
+        return error.isEmpty() ? ownedAndMode(name, 0, 0, mode)(folder) : error;
+    };
+}
+
+Setup socketFile(const QString &name, mode_t mode)
+{
+    return [=](const QDir &folder) {
+        const QByteArray path = encoded(folder, name);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= qsizetype(sizeof address.sun_path))
+            return QStringLiteral("the socket's path is too long");
+        std::memcpy(address.sun_path, path.constData(), path.size());
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const int bound
+                = ::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+        ::close(socket);
+        const QString error = check(bound, QStringLiteral("bind"));
+        return error.isEmpty() ? ownedAndMode(name, 0, 0, mode)(folder) : error;
+    };
+}
+
+Setup subfolder(const QString &name, mode_t mode)
+{
+    return [=](const QDir &folder) {
+        const QString error
+                = check(::mkdir(encoded(folder, name).constData(), mode), QStringLiteral("mkdir"));
+        return error.isEmpty() ? ownedAndMode(name, 0, 0, mode)(folder) : error;
+    };
+}
+
+// --- who saves ---------------------------------------------------------------------
+
+enum class Saver {
+    Root,
+    Nobody,
+    // nobody, a member of the group SharedGroup as well
+    NobodyInSharedGroup,
+    // root, but without the capability to act on another user's file as its owner
+    RootWithoutFowner,
+};
+
+constexpr uid_t NobodyId = 65534;
+constexpr gid_t SharedGroup = 1234;
+constexpr uid_t OtherUser = 4321;
+
+const QByteArray OldBytes
+        = "set dmflags 0\r\nset zvflags 0\r\nthe old file, longer than the new\r\n";
+const QString NewItem = QStringLiteral("set dmflags 1");
+const QByteArray NewBytes = "set dmflags 1\r\n";
+const QString LongItem = QStringLiteral("set dmflags 1\r\nset zvflags 2\r\n") + QString(100, u'x');
+const QByteArray LongBytes = "set dmflags 1\r\nset zvflags 2\r\n" + QByteArray(100, 'x') + "\r\n";
+
+struct Case
+{
+    QList<Setup> setup{};
+    Saver saver = Saver::Root;
+    QString target = QStringLiteral("server.cfg");
+    QString item = NewItem;
+    // A file-size limit of the saving process, as a full disk would stop the write.
+    rlim_t sizeLimit = RLIM_INFINITY;
+    bool needsDeviceNodes = false;
+};
+
+enum class Inode { Created, Replaced, Kept };
+
+struct Expected
+{
+    Inode inode = Inode::Replaced;
+    // The name whose state is checked, where it is not the target's.
+    QString inspected{};
+    uid_t uid = 0;
+    gid_t gid = 0;
+    mode_t mode = 0;
+    // Left out where the node cannot be read.
+    QByteArray bytes{};
+    // Further names that show the same bytes: hard links, or links to the file.
+    QStringList alsoShowingIt{};
+    // %1 is the chosen path; empty where the save succeeds.
+    QString message{};
+};
+
+struct Outcome
+{
+    bool saved = false;
+    int number = 0;
+    QString description{};
+};
+
+Outcome save(const QString &path, const QString &item)
+{
+    try {
+        NumberedFile file(1, path);
+        file.Print(item);
+        file.Close();
+        return {true, 0, {}};
+    } catch (const RuntimeError &error) {
+        return {false, error.number(), error.description()};
+    }
+}
+
+const QLatin1String OutcomeMarker("SAVE-OUTCOME ");
+
+// Runs this test program again as the saving process, in the saveInChild function.
+Outcome saveThroughChild(const Case &saving, const QString &path, QString *failure)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SAVE_PATH"), path);
+    environment.insert(QStringLiteral("SAVE_ITEM"), saving.item);
+    environment.insert(QStringLiteral("SAVE_AS"), QString::number(int(saving.saver)));
+    environment.insert(QStringLiteral("SAVE_SIZE_LIMIT"), QString::number(saving.sizeLimit));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("saveInChild")});
+    const bool finished = child.waitForFinished(60000);
+    if (!finished) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    if (!finished)
+        *failure = QStringLiteral("the saving child did not end within a minute:\n") + output;
+    else if (child.exitCode() != 0 || !output.contains(QLatin1String("PASS   : ")))
+        *failure = QStringLiteral("the saving child failed:\n") + output;
+
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(OutcomeMarker))
+            continue;
+        const QJsonObject reported
+                = QJsonDocument::fromJson(line.mid(OutcomeMarker.size()).toUtf8()).object();
+        return {reported[QLatin1String("saved")].toBool(),
+                reported[QLatin1String("number")].toInt(),
+                reported[QLatin1String("description")].toString()};
+    }
+    if (failure->isEmpty())
+        *failure = QStringLiteral("the saving child told no outcome:\n") + output;
+    return {};
+}
+
+QString becomeNobody(QList<gid_t> groups)
+{
+    if (::setgroups(groups.size(), groups.constData()) != 0)
+        return QStringLiteral("setgroups: ") + systemError();
+    if (::setgid(NobodyId) != 0 || ::setuid(NobodyId) != 0)
+        return QStringLiteral("setuid: ") + systemError();
+    return {};
+}
+
+QString dropCapability(int capability)
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, data) != 0)
+        return QStringLiteral("capget: ") + systemError();
+    __user_cap_data_struct &sets = data[CAP_TO_INDEX(capability)];
+    sets.effective &= ~CAP_TO_MASK(capability);
+    sets.permitted &= ~CAP_TO_MASK(capability);
+    sets.inheritable &= ~CAP_TO_MASK(capability);
+    if (::syscall(SYS_capset, &header, data) != 0)
+        return QStringLiteral("capset: ") + systemError();
+    return {};
+}
+
+QString becomeSaver(Saver saver)
+{
+    switch (saver) {
+    case Saver::Root:
+        return {};
+    case Saver::Nobody:
+        return becomeNobody({});
+    case Saver::NobodyInSharedGroup:
+        return becomeNobody({SharedGroup});
+    case Saver::RootWithoutFowner:
+        return dropCapability(CAP_FOWNER);
+    }
+    return QStringLiteral("no such saver");
+}
+
+bool canMakeDeviceNodes()
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("null")));
+    return ::mknod(path.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+}
+
 } // namespace
 
-// The writer below the Save dialog, for the paths the dialog itself would not let through.
+Q_DECLARE_METATYPE(Case)
+Q_DECLARE_METATYPE(Expected)
+
+// The writer below the Save dialog: what becomes of whatever stands at the chosen path.
 class TestNumberedFile : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void savingOverEachKindOfTarget_data();
+    void savingOverEachKindOfTarget();
+    void fullDiskKeepsTheOldText_data();
+    void fullDiskKeepsTheOldText();
+    void saveInChild();
+
     void unwritablePathRaisesAndLeavesNoTrace_data();
     void unwritablePathRaisesAndLeavesNoTrace();
     void leavingWithoutCloseKeepsTheOldFile();
     void numberIsInUseUntilTheFileGoes();
+
+private:
+    void saveAndCheck();
 };
+
+void TestNumberedFile::savingOverEachKindOfTarget_data()
+{
+    QTest::addColumn<Case>("saving");
+    QTest::addColumn<Expected>("expected");
+
+    const QString refused = QStringLiteral("%1 could not be written and was left as it was: ");
+
+    QTest::newRow("no file yet: created as the umask 027 says")
+            << Case{}
+            << Expected{.inode = Inode::Created, .mode = S_IFREG | 0640, .bytes = NewBytes};
+    QTest::newRow("nobody:nogroup 0640 file, saved by root")
+            << Case{.setup = {regularFile("server.cfg", NobodyId, NobodyId, 0640, OldBytes)}}
+            << Expected{
+                       .uid = NobodyId, .gid = NobodyId, .mode = S_IFREG | 0640, .bytes = NewBytes};
+    QTest::newRow("read-only 0444 file, saved by root")
+            << Case{.setup = {regularFile("server.cfg", 0, 0, 0444, OldBytes)}}
+            << Expected{.mode = S_IFREG | 0444, .bytes = NewBytes};
+    QTest::newRow("set-user-ID and set-group-ID bits")
+            << Case{.setup = {regularFile("server.cfg", NobodyId, NobodyId, 06750, OldBytes)}}
+            << Expected{.uid = NobodyId,
+                        .gid = NobodyId,
+                        .mode = S_IFREG | 06750,
+                        .bytes = NewBytes};
+    QTest::newRow("second hard link: written in place")
+            << Case{.setup = {regularFile("server.cfg", 0, 0, 0644, OldBytes),
+                              hardLink("server.cfg", "other-name.cfg")}}
+            << Expected{.inode = Inode::Kept,
+                        .mode = S_IFREG | 0644,
+                        .bytes = NewBytes,
+                        .alsoShowingIt = {"other-name.cfg"}};
+    QTest::newRow("group's 0664 file in a group-writable folder, saved by a member")
+            << Case{.setup = {folderOwnedAndMode(0, SharedGroup, 0775),
+                              regularFile("server.cfg", 0, SharedGroup, 0664, OldBytes)},
+                    .saver = Saver::NobodyInSharedGroup}
+            << Expected{.inode = Inode::Kept,
+                        .gid = SharedGroup,
+                        .mode = S_IFREG | 0664,
+                        .bytes = NewBytes};
+    QTest::newRow("another user's 0666 file in a sticky folder, saved by nobody")
+            << Case{.setup = {folderOwnedAndMode(0, 0, 01777),
+                              regularFile("server.cfg", OtherUser, OtherUser, 0666, OldBytes)},
+                    .saver = Saver::Nobody,
+                    .item = LongItem}
+            << Expected{.inode = Inode::Kept,
+                        .uid = OtherUser,
+                        .gid = OtherUser,
+                        .mode = S_IFREG | 0666,
+                        .bytes = LongBytes};
+    QTest::newRow("sticky folder refuses the rename: root without CAP_FOWNER")
+            << Case{.setup = {folderOwnedAndMode(OtherUser, OtherUser, 01777),
+                              regularFile("server.cfg", NobodyId, NobodyId, 0666, OldBytes)},
+                    .saver = Saver::RootWithoutFowner}
+            << Expected{.inode = Inode::Kept,
+                        .uid = NobodyId,
+                        .gid = NobodyId,
+                        .mode = S_IFREG | 0666,
+                        .bytes = NewBytes};
+    QTest::newRow("own file in a 0555 folder, saved by nobody")
+            << Case{.setup = {folderOwnedAndMode(NobodyId, NobodyId, 0555),
+                              regularFile("server.cfg", NobodyId, NobodyId, 0644, OldBytes)},
+                    .saver = Saver::Nobody}
+            << Expected{.inode = Inode::Kept,
+                        .uid = NobodyId,
+                        .gid = NobodyId,
+                        .mode = S_IFREG | 0644,
+                        .bytes = NewBytes};
+    QTest::newRow("own read-only 0444 file, saved by nobody: refused")
+            << Case{.setup = {folderOwnedAndMode(NobodyId, NobodyId, 0755),
+                              regularFile("server.cfg", NobodyId, NobodyId, 0444, OldBytes)},
+                    .saver = Saver::Nobody}
+            << Expected{.inode = Inode::Kept,
+                        .uid = NobodyId,
+                        .gid = NobodyId,
+                        .mode = S_IFREG | 0444,
+                        .bytes = OldBytes,
+                        .message = refused + "Permission denied"};
+    QTest::newRow("FIFO: refused")
+            << Case{.setup = {fifo("server.cfg", 0644)}}
+            << Expected{.inode = Inode::Kept,
+                        .mode = S_IFIFO | 0644,
+                        .message = refused + "it is a FIFO, not a regular file"};
+    QTest::newRow("character device: refused")
+            << Case{.setup = {characterDevice("server.cfg", 0666)}, .needsDeviceNodes = true}
+            << Expected{.inode = Inode::Kept,
+                        .mode = S_IFCHR | 0666,
+                        .message = refused + "it is a character device, not a regular file"};
+    QTest::newRow("socket: refused")
+            << Case{.setup = {socketFile("server.cfg", 0755)}}
+            << Expected{.inode = Inode::Kept,
+                        .mode = S_IFSOCK | 0755,
+                        .message = refused + "it is a socket, not a regular file"};
+    QTest::newRow("folder: refused")
+            << Case{.setup = {subfolder("server.cfg", 0755)}}
+            << Expected{.inode = Inode::Kept,
+                        .mode = S_IFDIR | 0755,
+                        .message = refused + "it is a folder, not a regular file"};
+    QTest::newRow("symbolic link: written through to nobody's 0640 file")
+            << Case{.setup = {regularFile("real.cfg", NobodyId, NobodyId, 0640, OldBytes),
+                              symbolicLink("real.cfg", "server.cfg")}}
+            << Expected{.inspected = "real.cfg",
+                        .uid = NobodyId,
+                        .gid = NobodyId,
+                        .mode = S_IFREG | 0640,
+                        .bytes = NewBytes,
+                        .alsoShowingIt = {"server.cfg"}};
+    QTest::newRow("dangling symbolic link: its target is created")
+            << Case{.setup = {symbolicLink("made.cfg", "server.cfg")}}
+            << Expected{.inode = Inode::Created,
+                        .inspected = "made.cfg",
+                        .mode = S_IFREG | 0640,
+                        .bytes = NewBytes,
+                        .alsoShowingIt = {"server.cfg"}};
+    QTest::newRow("symbolic link loop: refused")
+            << Case{.setup = {symbolicLink("loop.cfg", "server.cfg"),
+                              symbolicLink("server.cfg", "loop.cfg")}}
+            << Expected{.inode = Inode::Kept,
+                        .mode = S_IFLNK | 0777,
+                        .message = refused + "Too many levels of symbolic links"};
+    QTest::newRow("symbolic link to a FIFO: refused")
+            << Case{.setup = {fifo("pipe", 0600), symbolicLink("pipe", "server.cfg")}}
+            << Expected{.inode = Inode::Kept,
+                        .inspected = "pipe",
+                        .mode = S_IFIFO | 0600,
+                        .message = refused + "it is a FIFO, not a regular file"};
+}
+
+void TestNumberedFile::savingOverEachKindOfTarget()
+{
+    saveAndCheck();
+}
+
+// A full disk stands in as a file-size limit of the saving process: it lets the first
+// 4096 bytes through and stops the rest.
+void TestNumberedFile::fullDiskKeepsTheOldText_data()
+{
+    QTest::addColumn<Case>("saving");
+    QTest::addColumn<Expected>("expected");
+
+    const QString tooLarge
+            = QStringLiteral("%1 could not be written and was left as it was: File too large");
+    const QString item(20000, u'z');
+    const QByteArray bigOldBytes = QByteArray(10000, 'o') + "\r\n";
+
+    QTest::newRow("replaced by a new file")
+            << Case{.setup = {regularFile("server.cfg", NobodyId, NobodyId, 0640, OldBytes)},
+                    .item = item,
+                    .sizeLimit = 4096}
+            << Expected{.inode = Inode::Kept,
+                        .uid = NobodyId,
+                        .gid = NobodyId,
+                        .mode = S_IFREG | 0640,
+                        .bytes = OldBytes,
+                        .message = tooLarge};
+    QTest::newRow("in place: second hard link")
+            << Case{.setup = {regularFile("server.cfg", 0, 0, 0644, OldBytes),
+                              hardLink("server.cfg", "other-name.cfg")},
+                    .item = item,
+                    .sizeLimit = 4096}
+            << Expected{.inode = Inode::Kept,
+                        .mode = S_IFREG | 0644,
+                        .bytes = OldBytes,
+                        .alsoShowingIt = {"other-name.cfg"},
+                        .message = tooLarge};
+    QTest::newRow("in place: 0555 folder, saved by nobody")
+            << Case{.setup = {folderOwnedAndMode(NobodyId, NobodyId, 0555),
+                              regularFile("server.cfg", NobodyId, NobodyId, 0644, OldBytes)},
+                    .saver = Saver::Nobody,
+                    .item = item,
+                    .sizeLimit = 4096}
+            << Expected{.inode = Inode::Kept,
+                        .uid = NobodyId,
+                        .gid = NobodyId,
+                        .mode = S_IFREG | 0644,
+                        .bytes = OldBytes,
+                        .message = tooLarge};
+    QTest::newRow("in place: old text beyond the limit")
+            << Case{.setup = {regularFile("server.cfg", 0, 0, 0644, bigOldBytes),
+                              hardLink("server.cfg", "other-name.cfg")},
+                    .item = item,
+                    .sizeLimit = 4096}
+            << Expected{.inode = Inode::Kept,
+                        .mode = S_IFREG | 0644,
+                        .bytes = bigOldBytes,
+                        .alsoShowingIt = {"other-name.cfg"},
+                        .message = tooLarge};
+}
+
+void TestNumberedFile::fullDiskKeepsTheOldText()
+{
+    saveAndCheck();
+}
+
+void TestNumberedFile::saveAndCheck()
+{
+    QFETCH(Case, saving);
+    QFETCH(Expected, expected);
+    if (::geteuid() != 0)
+        QSKIP("makes files of other users and saves as them: run as root, as CI does");
+    if (saving.needsDeviceNodes && !canMakeDeviceNodes())
+        QSKIP("this system lets no device node be made here (mknod is refused)");
+
+    // Other users reach the folder too.
+    QTemporaryDir base;
+    QVERIFY2(base.isValid(), qPrintable(base.errorString()));
+    QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    QDir folder(base.path());
+    QVERIFY(folder.mkdir(QStringLiteral("folder")));
+    QVERIFY(folder.cd(QStringLiteral("folder")));
+    for (const Setup &step : saving.setup) {
+        const QString error = step(folder);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+
+    const QString chosen = folder.filePath(saving.target);
+    const QString inspected
+            = folder.filePath(expected.inspected.isEmpty() ? saving.target : expected.inspected);
+    const std::optional<struct stat> before = statusOf(inspected);
+    QCOMPARE(before.has_value(), expected.inode != Inode::Created);
+    const QStringList entriesBefore = entries(folder.path());
+
+    const mode_t umaskBefore = ::umask(027);
+    const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
+    QString childFailure;
+    const Outcome outcome = saving.saver == Saver::Root && saving.sizeLimit == RLIM_INFINITY
+            ? save(chosen, saving.item)
+            : saveThroughChild(saving, chosen, &childFailure);
+    QVERIFY2(childFailure.isEmpty(), qPrintable(childFailure));
+
+    if (expected.message.isEmpty()) {
+        QVERIFY2(outcome.saved, qPrintable(outcome.description));
+    } else {
+        QVERIFY2(!outcome.saved, "the save went through");
+        QCOMPARE(outcome.number, int(RuntimeError::PathFileAccess));
+        QCOMPARE(outcome.description, expected.message.arg(QDir::toNativeSeparators(chosen)));
+    }
+
+    const std::optional<struct stat> after = statusOf(inspected);
+    QVERIFY2(after, "nothing stands at the inspected name");
+    if (expected.inode == Inode::Kept)
+        QVERIFY2(after->st_ino == before->st_ino, "another file stands at the name now");
+    if (expected.inode == Inode::Replaced)
+        QVERIFY2(after->st_ino != before->st_ino, "the old file was written over");
+    QCOMPARE(after->st_uid, expected.uid);
+    QCOMPARE(after->st_gid, expected.gid);
+    QCOMPARE(QString::number(after->st_mode, 8), QString::number(expected.mode, 8));
+    if (!expected.bytes.isNull()) {
+        QCOMPARE(contents(inspected), expected.bytes);
+        for (const QString &name : expected.alsoShowingIt)
+            QCOMPARE(contents(folder.filePath(name)), expected.bytes);
+    }
+    if (inspected != chosen)
+        QVERIFY2(S_ISLNK(statusOf(chosen)->st_mode), "the link is gone");
+
+    QStringList entriesExpected = entriesBefore;
+    if (expected.inode == Inode::Created) {
+        entriesExpected.append(expected.inspected.isEmpty() ? saving.target : expected.inspected);
+        entriesExpected.sort();
+    }
+    QCOMPARE(entries(folder.path()), entriesExpected);
+}
+
+void TestNumberedFile::saveInChild()
+{
+    const QString path = qEnvironmentVariable("SAVE_PATH");
+    if (path.isEmpty())
+        QSKIP("runs in a child process of the saving tests");
+
+    const QString error = becomeSaver(Saver(qEnvironmentVariableIntValue("SAVE_AS")));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    // A process that changed its user may not be looked into, not even by the leak checker
+    // of a sanitizer build.
+    QCOMPARE(::prctl(PR_SET_DUMPABLE, 1), 0);
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    limit.rlim_cur = qEnvironmentVariable("SAVE_SIZE_LIMIT").toULongLong();
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    const Outcome outcome = save(path, qEnvironmentVariable("SAVE_ITEM"));
+    const QJsonObject reported{{QLatin1String("saved"), outcome.saved},
+                               {QLatin1String("number"), outcome.number},
+                               {QLatin1String("description"), outcome.description}};
+    std::printf("%s%s\n", OutcomeMarker.data(),
+                QJsonDocument(reported).toJson(QJsonDocument::Compact).constData());
+    std::fflush(stdout);
+}
 
 void TestNumberedFile::unwritablePathRaisesAndLeavesNoTrace_data()
 {
@@ -64,7 +663,7 @@ void TestNumberedFile::unwritablePathRaisesAndLeavesNoTrace()
                  qPrintable(error.description()));
     }
 
-    QCOMPARE(entries(dir), (QStringList{"dir", "file"}));
+    QCOMPARE(entries(dir.path()), (QStringList{"dir", "file"}));
     QVERIFY(QDir(dir.filePath(QStringLiteral("dir"))).isEmpty());
     QVERIFY(!NumberedFile::isOpen(1));
 }
@@ -81,10 +680,8 @@ void TestNumberedFile::leavingWithoutCloseKeepsTheOldFile()
         // An error leaves here, before Close.
     }
 
-    QFile old(path);
-    QVERIFY(old.open(QIODevice::ReadOnly));
-    QCOMPARE(old.readAll(), QByteArray("old"));
-    QCOMPARE(entries(dir), QStringList{"server.cfg"});
+    QCOMPARE(contents(path), QByteArray("old"));
+    QCOMPARE(entries(dir.path()), QStringList{"server.cfg"});
 }
 
 void TestNumberedFile::numberIsInUseUntilTheFileGoes()
@@ -102,7 +699,7 @@ void TestNumberedFile::numberIsInUseUntilTheFileGoes()
     }
     NumberedFile again(1, dir.filePath(QStringLiteral("b.cfg")));
     again.Close();
-    QCOMPARE(entries(dir), (QStringList{"a.cfg", "b.cfg"}));
+    QCOMPARE(entries(dir.path()), (QStringList{"a.cfg", "b.cfg"}));
 }
 
 QTEST_GUILESS_MAIN(TestNumberedFile)
