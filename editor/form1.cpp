@@ -4,6 +4,7 @@
 #include "editor/optionbuttons.h"
 #include "editor/pictures.h"
 #include "editor/programtitle.h"
+#include "editor/savefailurereport.h"
 #include "editor/serverconfig.h"
 #include "runtime/buttonarray.h"
 #include "runtime/centring.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPixmap>
 
 using runtime::twipsToPixels;
@@ -155,17 +155,15 @@ void Form1::mnuSave_Click()
         // Cancel is the user's own choice and needs no word; any other failure must not
         // pass for a save.
         if (error.number() != runtime::RuntimeError::CancelSelected)
-            reportSaveFailure(error.description());
+            reportSaveFailure(error);
     } catch (const std::exception &error) {
-        reportSaveFailure(QString::fromLocal8Bit(error.what()));
+        reportSaveFailure(error);
     }
 }
 
-void Form1::reportSaveFailure(const QString &reason)
+void Form1::reportSaveFailure(const std::exception &error)
 {
-    QMessageBox report(QMessageBox::Warning, tr("Save"),
-                       tr("The server configuration file was not saved.\n\n%1").arg(reason),
-                       QMessageBox::Ok, this);
+    SaveFailureReport report(error, this);
     runtime::runModal(report);
 }
 

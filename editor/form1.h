@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QtGlobal>
 
+#include <exception>
 #include <span>
 
 class QAction;
@@ -58,6 +59,6 @@ private:
     void chkButton_Click(short Index);
     void chkButton2_Click(short Index);
     void mnuSave_Click();
-    void reportSaveFailure(const QString &reason);
+    void reportSaveFailure(const std::exception &error);
     void mnuExit_Click();
 };
