@@ -1,3 +1,5 @@
+#include "childtest.h"
+
 #include "runtime/numberedfile.h"
 #include "runtime/runtimeerror.h"
 
@@ -5,7 +7,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -242,24 +243,14 @@ const QLatin1String OutcomeMarker("SAVE-OUTCOME ");
 // Runs this test program again as the saving process, in the saveInChild function.
 Outcome saveThroughChild(const Case &saving, const QString &path, QString *failure)
 {
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment;
     environment.insert(QStringLiteral("SAVE_PATH"), path);
     environment.insert(QStringLiteral("SAVE_ITEM"), saving.item);
     environment.insert(QStringLiteral("SAVE_AS"), QString::number(int(saving.saver)));
     environment.insert(QStringLiteral("SAVE_SIZE_LIMIT"), QString::number(saving.sizeLimit));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("saveInChild")});
-    const bool finished = child.waitForFinished(60000);
-    if (!finished) {
-        child.kill();
-        child.waitForFinished();
-    }
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    if (!finished)
-        *failure = QStringLiteral("the saving child did not end within a minute:\n") + output;
-    else if (child.exitCode() != 0 || !output.contains(QLatin1String("PASS   : ")))
+    const ChildTest child = runChildTest(QStringLiteral("saveInChild"), environment);
+    const QString &output = child.output;
+    if (!child.passed)
         *failure = QStringLiteral("the saving child failed:\n") + output;
 
     for (const QString &line : output.split(QLatin1Char('\n'))) {
@@ -611,9 +602,9 @@ void TestNumberedFile::saveAndCheck()
 
 void TestNumberedFile::saveInChild()
 {
-    const QString path = qEnvironmentVariable("SAVE_PATH");
-    if (path.isEmpty())
+    if (!isChildTest())
         QSKIP("runs in a child process of the saving tests");
+    const QString path = qEnvironmentVariable("SAVE_PATH");
 
     const QString error = becomeSaver(Saver(qEnvironmentVariableIntValue("SAVE_AS")));
     QVERIFY2(error.isEmpty(), qPrintable(error));
