@@ -21,6 +21,14 @@ QPixmap twoToneFace()
     return face;
 }
 
+// An option button's size, on that face, with the editor's caption colour.
+void dressAsOptionButton(ToggleButton &button)
+{
+    button.resize(153, 33);
+    button.setPicture(twoToneFace());
+    button.setForeColor(QColor(217, 158, 0));
+}
+
 QColor pixelAt(ToggleButton &button, QPoint point)
 {
     return button.grab().toImage().pixelColor(point);
@@ -217,9 +225,7 @@ void TestToggleButton::captionStaysInsideBevelAndFocusFrame()
 
     useDefaultFont(face, pointSize);
     ToggleButton button;
-    button.resize(153, 33);
-    button.setPicture(twoToneFace());
-    button.setForeColor(QColor(217, 158, 0));
+    dressAsOptionButton(button);
     if (pressed)
         QTest::mouseClick(&button, Qt::LeftButton);
 
@@ -258,9 +264,7 @@ void TestToggleButton::captionThatFitsKeepsTheDefaultFont()
 
     useDefaultFont(face, pointSize);
     ToggleButton button;
-    button.resize(153, 33);
-    button.setPicture(twoToneFace());
-    button.setForeColor(QColor(217, 158, 0));
+    dressAsOptionButton(button);
 
     // The same size to within a pixel, wherever each lands between two pixels.
     const QSize shown = captionInk(button, caption).size();
