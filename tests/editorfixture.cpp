@@ -62,15 +62,25 @@ QStringList allOptionButtons()
     return names;
 }
 
-void toggleAsAssistiveTool(runtime::ToggleButton &button)
+bool toggle(runtime::ToggleButton &button, Toggle how)
 {
+    switch (how) {
+    case Toggle::ByMouse:
+        QTest::mouseClick(&button, Qt::LeftButton);
+        return true;
+    case Toggle::BySpace:
+        button.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&button, Qt::Key_Space);
+        return true;
+    case Toggle::ByAssistiveTool:
+        break;
+    }
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&button);
     QAccessibleActionInterface *actions = accessible ? accessible->actionInterface() : nullptr;
-    if (!actions || actions->actionNames().isEmpty()) {
-        qWarning("the button offers no accessible action");
-        return;
-    }
+    if (!actions || actions->actionNames().isEmpty())
+        return false;
     actions->doAction(actions->actionNames().constFirst());
+    return true;
 }
 
 QString saveWith(Form1 &editor, const QList<DialogStep> &steps)

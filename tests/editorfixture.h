@@ -2,6 +2,7 @@
 
 #include "modaldriver.h"
 
+#include <QMetaType>
 #include <QStringList>
 
 #include <functional>
@@ -29,9 +30,16 @@ runtime::ToggleButton &optionButton(Form1 &editor, const QString &name);
 // The short names of all thirty option buttons: the dmflags ones, then the zvflags ones.
 QStringList allOptionButtons();
 
-// Toggles a button as a screen reader does: through its default accessible action.
-void toggleAsAssistiveTool(runtime::ToggleButton &button);
+// The ways a user switches an option button: a click, Space while it has the focus, or a
+// screen reader's default accessible action.
+enum class Toggle { ByMouse, BySpace, ByAssistiveTool };
+
+// Switches the button the given way. False if that way is closed: the button offers no
+// accessible action.
+[[nodiscard]] bool toggle(runtime::ToggleButton &button, Toggle how);
 
 // File > Save from the keyboard, the dialogs answered with the steps; returns once the
 // command has ended. Empty if every step ran and no dialog was left open, else why not.
 [[nodiscard]] QString saveWith(Form1 &editor, const QList<DialogStep> &steps);
+
+Q_DECLARE_METATYPE(Toggle)

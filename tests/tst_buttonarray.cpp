@@ -1,3 +1,5 @@
+#include "editorfixture.h"
+
 #include "runtime/buttonarray.h"
 #include "runtime/togglebutton.h"
 
@@ -19,32 +21,28 @@ enum class Route {
     MouseReleasedOffTheButton,
 };
 
-// How a screen reader works a button: through its accessible actions, never its events.
-void doAccessibleAction(ToggleButton &button, bool defaultAction)
+// A screen reader's press action, which a button carries out a moment later.
+void pressAccessibly(ToggleButton &button)
 {
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(&button);
     QVERIFY(accessible && accessible->actionInterface());
-    QAccessibleActionInterface *actions = accessible->actionInterface();
-    const QStringList names = actions->actionNames();
-    QVERIFY(!names.isEmpty());
-    actions->doAction(defaultAction ? names.first() : QAccessibleActionInterface::pressAction());
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
 }
 
 void use(ToggleButton &button, Route route)
 {
     switch (route) {
     case Route::Mouse:
-        QTest::mouseClick(&button, Qt::LeftButton);
+        QVERIFY(toggle(button, Toggle::ByMouse));
         break;
     case Route::Space:
-        button.setFocus(Qt::TabFocusReason);
-        QTest::keyClick(&button, Qt::Key_Space);
+        QVERIFY(toggle(button, Toggle::BySpace));
         break;
     case Route::AssistiveDefaultAction:
-        doAccessibleAction(button, true);
+        QVERIFY(toggle(button, Toggle::ByAssistiveTool));
         break;
     case Route::AssistivePressAction:
-        doAccessibleAction(button, false);
+        pressAccessibly(button);
         break;
     case Route::MouseReleasedOffTheButton:
         QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));

@@ -1,4 +1,5 @@
 #include "childtest.h"
+#include "filechecks.h"
 
 #include "runtime/numberedfile.h"
 #include "runtime/runtimeerror.h"
@@ -32,22 +33,10 @@ using runtime::RuntimeError;
 
 namespace {
 
-QStringList entries(const QString &folder)
-{
-    return QDir(folder).entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 std::optional<struct stat> statusOf(const QString &path)

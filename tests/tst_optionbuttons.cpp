@@ -12,26 +12,6 @@
 
 using runtime::ToggleButton;
 
-namespace {
-
-enum class Toggle { ByMouse, BySpace, ByAssistiveTool };
-
-void toggle(ToggleButton &button, Toggle how)
-{
-    if (how == Toggle::ByMouse) {
-        QTest::mouseClick(&button, Qt::LeftButton);
-    } else if (how == Toggle::BySpace) {
-        button.setFocus(Qt::TabFocusReason);
-        QTest::keyClick(&button, Qt::Key_Space);
-    } else {
-        toggleAsAssistiveTool(button);
-    }
-}
-
-} // namespace
-
-Q_DECLARE_METATYPE(Toggle)
-
 class TestOptionButtons : public QObject
 {
     Q_OBJECT
@@ -108,7 +88,7 @@ void TestOptionButtons::masksFollowTheClicks()
 
     Form1 &editor = openEditor();
     for (const QString &name : clicks)
-        toggle(optionButton(editor, name), how);
+        QVERIFY(toggle(optionButton(editor, name), how));
 
     QCOMPARE(editor.dmMask, dmMask);
     QCOMPARE(editor.zvMask, zvMask);
@@ -167,12 +147,12 @@ void TestOptionButtons::eachButtonFlipsOnlyItsOwnBit()
     ToggleButton &button = optionButton(editor, name);
     const bool firstArray = name.startsWith(QLatin1String("dm"));
 
-    toggle(button, Toggle::ByMouse);
+    QVERIFY(toggle(button, Toggle::ByMouse));
     QCOMPARE(button.Value(), short(1));
     QCOMPARE(editor.dmMask, firstArray ? bit : 0);
     QCOMPARE(editor.zvMask, firstArray ? 0 : bit);
 
-    toggle(button, Toggle::ByMouse);
+    QVERIFY(toggle(button, Toggle::ByMouse));
     QCOMPARE(button.Value(), short(0));
     QCOMPARE(editor.dmMask, 0);
     QCOMPARE(editor.zvMask, 0);

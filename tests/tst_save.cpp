@@ -1,6 +1,7 @@
 #include "childtest.h"
 #include "dialogsteps.h"
 #include "editorfixture.h"
+#include "filechecks.h"
 
 #include "editor/form1.h"
 #include "runtime/textbox.h"
@@ -46,21 +47,19 @@ void paste(QWidget *box, const QString &text)
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
 }
 
-void check(Form1 &editor, const QStringList &buttons)
+// Switches each button by its short name with the mouse, or as "dm14 assistive" through a
+// screen reader's action; false if a switch could not be made.
+[[nodiscard]] bool check(Form1 &editor, const QStringList &buttons)
 {
-    for (const QString &name : buttons)
-        QTest::mouseClick(&optionButton(editor, name), Qt::LeftButton);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-QStringList entries(const QTemporaryDir &dir)
-{
-    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QString &button : buttons) {
+        const QStringList nameAndWay = button.split(QLatin1Char(' '));
+        const Toggle how = nameAndWay.value(1) == QLatin1String("assistive")
+                ? Toggle::ByAssistiveTool
+                : Toggle::ByMouse;
+        if (!toggle(optionButton(editor, nameAndWay.first()), how))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -135,7 +134,7 @@ void TestSave::writesTheFileExactly()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("server.cfg"));
     Form1 &editor = openEditor();
-    check(editor, checked);
+    QVERIFY(check(editor, checked));
     type(editor.txtCode, typed);
     if (!pasted.isEmpty())
         paste(editor.txtCode, pasted);
@@ -147,7 +146,7 @@ void TestSave::writesTheFileExactly()
     QCOMPARE(saveWith(editor, {saveAs(path)}), QString());
 
     QCOMPARE(contents(path), expected);
-    QCOMPARE(entries(dir), QStringList{"server.cfg"});
+    QCOMPARE(entries(dir.path()), QStringList{"server.cfg"});
     QCOMPARE(editor.dlgEdit.FileName(), path);
     // Saving reads the window; it changes nothing in it.
     QCOMPARE(editor.txtCode->Text(), textBefore);
@@ -188,14 +187,7 @@ void TestSave::assistiveTogglesAreSaved()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("server.cfg"));
     Form1 &editor = openEditor();
-    for (const QString &toggle : toggles) {
-        const QStringList nameAndWay = toggle.split(QLatin1Char(' '));
-        runtime::ToggleButton &button = optionButton(editor, nameAndWay.first());
-        if (nameAndWay.last() == QLatin1String("assistive"))
-            toggleAsAssistiveTool(button);
-        else
-            QTest::mouseClick(&button, Qt::LeftButton);
-    }
+    QVERIFY(check(editor, toggles));
 
     QCOMPARE(editor.dmMask, dmMask);
     QCOMPARE(editor.zvMask, zvMask);
@@ -251,7 +243,7 @@ void TestSave::confirmedSaveReplacesTheWholeFile()
 
     QVERIFY2(question.contains(QLatin1String("server.cfg")), qPrintable(question));
     QCOMPARE(contents(path), QByteArray("set dmflags 0\r\nset zvflags 0\r\nshort\r\n"));
-    QCOMPARE(entries(dir), QStringList{"server.cfg"});
+    QCOMPARE(entries(dir.path()), QStringList{"server.cfg"});
 }
 
 void TestSave::nameWithoutExtensionGetsNone()
@@ -259,7 +251,7 @@ void TestSave::nameWithoutExtensionGetsNone()
     QTemporaryDir dir;
     Form1 &editor = openEditor();
     QCOMPARE(saveWith(editor, {saveAs(dir.filePath(QStringLiteral("server")))}), QString());
-    QCOMPARE(entries(dir), QStringList{"server"});
+    QCOMPARE(entries(dir.path()), QStringList{"server"});
 }
 
 void TestSave::cancelWritesNothingAndKeepsTheName()
@@ -278,7 +270,7 @@ void TestSave::cancelWritesNothingAndKeepsTheName()
              QString());
 
     QCOMPARE(presetInDialog, QStringList{first});
-    QVERIFY(entries(dir).isEmpty());
+    QVERIFY(entries(dir.path()).isEmpty());
     QCOMPARE(editor.dlgEdit.FileName(), first);
 }
 
@@ -294,7 +286,7 @@ void TestSave::pathInMissingFolderIsRefused()
             QString());
 
     QVERIFY2(notice.contains(QDir::toNativeSeparators(path)), qPrintable(notice));
-    QVERIFY(entries(dir).isEmpty());
+    QVERIFY(entries(dir.path()).isEmpty());
     QVERIFY(editor.dlgEdit.FileName().isEmpty());
 }
 
@@ -361,7 +353,7 @@ void TestSave::fullDiskKeepsTheOldFileAndTellsTheUser()
         QCOMPARE(contents(otherName), oldContents);
         expectedEntries.insert(1, QStringLiteral("linked.cfg"));
     }
-    QCOMPARE(entries(dir), expectedEntries);
+    QCOMPARE(entries(dir.path()), expectedEntries);
 }
 
 void TestSave::fullDiskChild()
