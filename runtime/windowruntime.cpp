@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <utility>
 
@@ -33,6 +34,7 @@ void releaseLoadedWindows()
 void WindowRuntime::prepare()
 {
     QApplication::setQuitOnLastWindowClosed(false);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int WindowRuntime::exec()

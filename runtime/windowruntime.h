@@ -22,6 +22,11 @@ public:
         return exec();
     }
 
+    // Sets the process up as the program runs, before its first window: windows end it,
+    // not Qt's rule, and a write past the file-size limit fails with an error that a save
+    // reports, instead of killing the program with SIGXFSZ.
+    static void prepare();
+
     static void windowLoaded(QWidget *window);
 
     // Hides the window and stops its timers at once; the widgets themselves go once the
@@ -33,7 +38,6 @@ public:
     [[nodiscard]] static bool anyWindowLoaded();
 
 private:
-    static void prepare();
     static int exec();
 };
 

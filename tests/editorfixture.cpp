@@ -5,6 +5,7 @@
 #include "editor/form1.h"
 #include "runtime/buttonarray.h"
 #include "runtime/togglebutton.h"
+#include "runtime/windowruntime.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -15,7 +16,7 @@
 
 Form1 &openEditor()
 {
-    QApplication::setQuitOnLastWindowClosed(false);
+    runtime::WindowRuntime::prepare();
     Form1 &editor = Form1::defaultInstance();
     editor.Show();
     if (!QTest::qWaitForWindowActive(&editor))

@@ -22,8 +22,6 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
-
 using namespace DialogSteps;
 
 namespace {
@@ -363,7 +361,6 @@ void TestSave::fullDiskChild()
     const QDir dir(qEnvironmentVariable("FULL_DISK_DIR"));
     const QString text(qEnvironmentVariableIntValue("FULL_DISK_TEXT_LENGTH"), u'z');
 
-    std::signal(SIGXFSZ, SIG_IGN);
     rlimit limit{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &limit), 0);
     const rlim_t unlimited = limit.rlim_cur;
