@@ -60,7 +60,7 @@ SaveFailureReport::SaveFailureReport(const std::exception &error, QWidget *paren
     QMessageBox(QMessageBox::Warning, tr("Save"), QString(), QMessageBox::Ok, parent)
 {
     const QString headline = leftFileIncomplete(error)
-            ? tr("The server configuration file is incomplete.")
+            ? tr("The server configuration file may now be incomplete.")
             : tr("The server configuration file was not saved.");
     // A path may hold characters that rich text would read as markup.
     setTextFormat(Qt::PlainText);

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <new>
 #include <utility>
 
 namespace runtime {
@@ -13,6 +15,32 @@ std::error_code lastSystemError()
 {
     return {errno, std::generic_category()};
 }
+
+namespace {
+
+// The system's own name for an open file: opening it opens that very file.
+QByteArray descriptorPath(int fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+std::error_code readLinkAt(int folder, const QByteArray &name, QByteArray &target)
+{
+    QByteArray buffer(PATH_MAX, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t length = ::readlinkat(folder, name.constData(), buffer.data(), buffer.size());
+        if (length < 0)
+            return lastSystemError();
+        // A target that fills the buffer may have been cut.
+        if (length < buffer.size()) {
+            target = buffer.left(length);
+            return {};
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+} // namespace
 
 FileDescriptor::~FileDescriptor()
 {
@@ -37,12 +65,38 @@ FileDescriptor &FileDescriptor::operator=(FileDescriptor &&other) noexcept
 
 std::error_code FileDescriptor::open(const QByteArray &path, int flags, mode_t mode)
 {
+    return openAt(AT_FDCWD, path, flags, mode);
+}
+
+std::error_code FileDescriptor::openAt(const FileDescriptor &folder, const QByteArray &name,
+                                       int flags, mode_t mode)
+{
+    return openAt(folder.m_fd, name, flags, mode);
+}
+
+std::error_code FileDescriptor::openAt(int folder, const QByteArray &name, int flags, mode_t mode)
+{
     if (m_fd >= 0)
         ::close(std::exchange(m_fd, -1));
     do {
-        m_fd = ::open(path.constData(), flags | O_CLOEXEC, mode);
+        m_fd = ::openat(folder, name.constData(), flags | O_CLOEXEC, mode);
     } while (m_fd < 0 && errno == EINTR);
     return m_fd < 0 ? lastSystemError() : std::error_code();
+}
+
+std::error_code FileDescriptor::reopen(const FileDescriptor &file, int flags)
+{
+    return open(descriptorPath(file.m_fd), flags);
+}
+
+std::error_code FileDescriptor::readLink(QByteArray &target) const
+{
+    return readLinkAt(m_fd, "", target);
+}
+
+std::error_code FileDescriptor::realPath(QByteArray &path) const
+{
+    return readLinkAt(AT_FDCWD, descriptorPath(m_fd), path);
 }
 
 std::error_code FileDescriptor::status(struct stat &status) const
@@ -63,7 +117,12 @@ std::error_code FileDescriptor::readWhole(QByteArray &bytes) const
                 continue;
             return lastSystemError();
         }
-        bytes.append(chunk, count);
+        try {
+            bytes.append(chunk, count);
+        } catch (const std::bad_alloc &) {
+            bytes = QByteArray();
+            return std::make_error_code(std::errc::not_enough_memory);
+        }
     }
 }
 

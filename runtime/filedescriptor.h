@@ -24,6 +24,21 @@ public:
     FileDescriptor &operator=(const FileDescriptor &) = delete;
 
     [[nodiscard]] std::error_code open(const QByteArray &path, int flags, mode_t mode = 0);
+
+    // Opens a name in the folder that folder holds open, however long the folder's path.
+    [[nodiscard]] std::error_code openAt(const FileDescriptor &folder, const QByteArray &name,
+                                         int flags, mode_t mode = 0);
+
+    // Opens the file that file holds, often only as a place (O_PATH), afresh with flags. It
+    // is the same file whatever its path names by now, and the access is checked anew, as
+    // an open by path would check it.
+    [[nodiscard]] std::error_code reopen(const FileDescriptor &file, int flags);
+
+    // The link that this descriptor holds, opened with O_PATH | O_NOFOLLOW.
+    [[nodiscard]] std::error_code readLink(QByteArray &target) const;
+
+    // The path of the open file, as the system names it now: every link resolved.
+    [[nodiscard]] std::error_code realPath(QByteArray &path) const;
     [[nodiscard]] bool isOpen() const { return m_fd >= 0; }
     [[nodiscard]] int get() const { return m_fd; }
 
@@ -43,6 +58,9 @@ public:
     [[nodiscard]] std::error_code close();
 
 private:
+    [[nodiscard]] std::error_code openAt(int folder, const QByteArray &name, int flags,
+                                         mode_t mode);
+
     int m_fd = -1;
 };
 

@@ -1,9 +1,7 @@
 #include "runtime/inplacefile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
-
-#include <utility>
+#include <unistd.h>
 
 namespace runtime {
 
@@ -13,30 +11,35 @@ namespace {
 // have been swapped for something else since.
 constexpr int OpenFlags = O_NONBLOCK | O_NOCTTY;
 
+constexpr mode_t NewFileMode = 0666;
+
 } // namespace
 
-InPlaceFile::InPlaceFile(QByteArray path) : m_path(std::move(path)) { }
-
-std::error_code InPlaceFile::open(const struct stat &expected)
+std::error_code InPlaceFile::open(const FileDescriptor &target)
 {
-    m_device = expected.st_dev;
-    m_inode = expected.st_ino;
-    if (std::error_code error = reopen())
-        return error;
-    return m_file.readWhole(m_oldBytes);
+    m_target = &target;
+    // A file that this user may write but not read is still written; only its old bytes
+    // cannot be kept.
+    if (const std::error_code readAndWrite = m_file.reopen(target, O_RDWR | OpenFlags)) {
+        if (const std::error_code writeOnly = m_file.reopen(target, O_WRONLY | OpenFlags))
+            return writeOnly;
+        m_readFailure = readAndWrite;
+        return {};
+    }
+    QByteArray oldBytes;
+    m_readFailure = m_file.readWhole(oldBytes);
+    if (!m_readFailure)
+        m_oldBytes = oldBytes;
+    return {};
 }
 
-std::error_code InPlaceFile::reopen()
+std::error_code InPlaceFile::create(const FileDescriptor &folder, const QByteArray &name)
 {
-    if (std::error_code error = m_file.open(m_path, O_RDWR | OpenFlags))
+    if (const std::error_code error
+        = m_file.openAt(folder, name, O_WRONLY | O_CREAT | O_EXCL | OpenFlags, NewFileMode))
         return error;
-    struct stat status = {};
-    if (std::error_code error = m_file.status(status))
-        return error;
-    if (!S_ISREG(status.st_mode) || status.st_dev != m_device || status.st_ino != m_inode) {
-        (void)m_file.close();
-        return std::make_error_code(std::errc::resource_unavailable_try_again);
-    }
+    m_folder = &folder;
+    m_createdName = name;
     return {};
 }
 
@@ -46,11 +49,11 @@ std::error_code InPlaceFile::reopen()
 InPlaceFile::Outcome InPlaceFile::write(const QByteArray &bytes)
 {
     qsizetype overwritten = 0;
+    bool cut = false;
     std::error_code failure = m_file.writeFromStart(bytes, &overwritten);
     if (!failure) {
         failure = m_file.truncate(bytes.size());
-        if (!failure)
-            overwritten = qMax(overwritten, m_oldBytes.size());
+        cut = !failure;
     }
     if (!failure)
         failure = m_file.sync();
@@ -58,18 +61,36 @@ InPlaceFile::Outcome InPlaceFile::write(const QByteArray &bytes)
         failure = m_file.close();
     if (!failure)
         return {};
-    return {failure, restore(overwritten)};
+    return restore(failure, overwritten, cut);
 }
 
-std::error_code InPlaceFile::restore(qsizetype overwritten)
+InPlaceFile::Outcome InPlaceFile::restore(const std::error_code &failure, qsizetype overwritten,
+                                          bool cut)
 {
+    if (!m_createdName.isEmpty()) {
+        (void)m_file.close();
+        if (::unlinkat(m_folder->get(), m_createdName.constData(), 0) != 0)
+            return {failure, lastSystemError(), false};
+        return {failure, {}, false};
+    }
+    if (overwritten == 0 && !cut)
+        return {failure, {}, false};
+    if (!m_oldBytes)
+        return {failure, m_readFailure, true};
+    return {failure, putOldBytesBack(overwritten, cut), false};
+}
+
+std::error_code InPlaceFile::putOldBytesBack(qsizetype overwritten, bool cut)
+{
+    // A close that failed has closed the file all the same.
     if (!m_file.isOpen()) {
-        if (std::error_code error = reopen())
+        if (std::error_code error = m_file.reopen(*m_target, O_WRONLY | OpenFlags))
             return error;
     }
-    if (std::error_code error = m_file.writeFromStart(m_oldBytes.left(overwritten)))
+    const QByteArray &oldBytes = *m_oldBytes;
+    if (std::error_code error = m_file.writeFromStart(cut ? oldBytes : oldBytes.left(overwritten)))
         return error;
-    if (std::error_code error = m_file.truncate(m_oldBytes.size()))
+    if (std::error_code error = m_file.truncate(oldBytes.size()))
         return error;
     if (std::error_code error = m_file.sync())
         return error;

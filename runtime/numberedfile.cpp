@@ -1,6 +1,7 @@
 #include "runtime/numberedfile.h"
 
 #include "runtime/filedescriptor.h"
+#include "runtime/fileidentity.h"
 #include "runtime/inplacefile.h"
 #include "runtime/replacementfile.h"
 #include "runtime/runtimeerror.h"
@@ -55,19 +56,6 @@ QString systemReason(const std::error_code &error)
     return qt_error_string(error.value());
 }
 
-// Refusals of the folder or of giving a file away; writing in place needs neither.
-bool isRefusal(const std::error_code &error)
-{
-    return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
-}
-
-// Nothing is written or cut: the open only asks whether this user may write the file.
-std::error_code mayWrite(const QByteArray &path)
-{
-    FileDescriptor file;
-    return file.open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY);
-}
-
 bool somethingStandsAt(const QString &path)
 {
     struct stat status = {};
@@ -87,49 +75,22 @@ NumberedFile::NumberedFile(int number, const QString &path) :
 
     if (const std::error_code error = SaveTarget::resolve(QFile::encodeName(path), *m_target))
         fail(error);
-    if (!m_target->existing)
-        openReplacement();
-    else if (!S_ISREG(m_target->existing->st_mode))
-        fail(notRegularReason(m_target->existing->st_mode));
-    else if (m_target->existing->st_nlink > 1)
-        openInPlace();
-    else
-        openReplacement();
+    if (m_target->existing) {
+        if (!S_ISREG(m_target->existing->st_mode))
+            fail(notRegularReason(m_target->existing->st_mode));
+        // Nothing is written or cut: the open only asks whether this user may write the
+        // file, as the open that empties it would ask.
+        m_existing = std::make_unique<FileDescriptor>();
+        if (const std::error_code error
+            = m_existing->reopen(m_target->file, O_WRONLY | O_NONBLOCK | O_NOCTTY))
+            fail(error);
+    }
     openNumbers().insert(number);
 }
 
 NumberedFile::~NumberedFile()
 {
     openNumbers().remove(m_number);
-}
-
-void NumberedFile::openReplacement()
-{
-    const std::optional<struct stat> &existing = m_target->existing;
-    // A new file in its place must not get round the mode of a file that this user may not
-    // write.
-    if (existing) {
-        if (const std::error_code error = mayWrite(m_target->path))
-            fail(error);
-    }
-    auto replacement = std::make_unique<ReplacementFile>(m_target->path);
-    std::error_code error = replacement->create(existing ? PrivateMode : NewFileMode);
-    if (!error && existing)
-        error = replacement->takeOwnerAndModeOf(*existing);
-    if (!error)
-        m_replacement = std::move(replacement);
-    else if (existing && isRefusal(error))
-        openInPlace();
-    else
-        fail(error);
-}
-
-void NumberedFile::openInPlace()
-{
-    auto file = std::make_unique<InPlaceFile>(m_target->path);
-    if (const std::error_code error = file->open(*m_target->existing))
-        fail(error);
-    m_inPlace = std::move(file);
 }
 
 void NumberedFile::Print(const QString &item)
@@ -139,41 +100,53 @@ void NumberedFile::Print(const QString &item)
 
 void NumberedFile::Close()
 {
-    if (m_replacement)
-        closeReplacement();
-    if (m_inPlace)
-        closeInPlace();
+    if (!replace())
+        writeInPlace();
 }
 
-void NumberedFile::closeReplacement()
+// The crash-safe way: the old file stays whole until the new one is all on the disk.
+// False where the new file could not be made the same file, or put in its place.
+bool NumberedFile::replace()
 {
-    std::unique_ptr<ReplacementFile> replacement = std::move(m_replacement);
-    if (const std::error_code error = replacement->write(m_contents))
-        fail(error);
-    const std::error_code error = replacement->replaceTarget();
-    if (!error)
-        return;
-    // The folder may take a new file and yet not let it replace this one: a sticky folder
-    // keeps another user's file where it is.
-    if (!m_target->existing || !isRefusal(error))
-        fail(error);
-    replacement.reset();
-    openInPlace();
+    if (!m_target->folder.isOpen())
+        return false;
+    FileIdentity identity;
+    if (m_existing) {
+        struct stat status = {};
+        // A new file would take only this name, not the file's others.
+        if (m_existing->status(status) || status.st_nlink > 1)
+            return false;
+        if (FileIdentity::read(*m_existing, identity))
+            return false;
+    }
+    ReplacementFile replacement(m_target->folder, m_target->name);
+    if (replacement.create(m_existing ? PrivateMode : NewFileMode))
+        return false;
+    if (m_existing && replacement.takeIdentity(identity))
+        return false;
+    return !replacement.write(m_contents) && !replacement.replaceTarget();
 }
 
-void NumberedFile::closeInPlace()
+void NumberedFile::writeInPlace()
 {
-    std::unique_ptr<InPlaceFile> file = std::move(m_inPlace);
-    const InPlaceFile::Outcome outcome = file->write(m_contents);
+    InPlaceFile file;
+    if (const std::error_code error
+        = m_existing ? file.open(m_target->file) : file.create(m_target->folder, m_target->name))
+        fail(error);
+    const InPlaceFile::Outcome outcome = file.write(m_contents);
     if (!outcome.failure)
         return;
     if (!outcome.restoreFailure)
         fail(outcome.failure);
-    throw RuntimeError(RuntimeError::FileLeftIncomplete,
-                       tr("%1 is now incomplete: writing it failed (%2), and so did putting "
-                          "its old contents back (%3)")
-                               .arg(QDir::toNativeSeparators(m_path), systemReason(outcome.failure),
-                                    systemReason(outcome.restoreFailure)));
+    const QString path = QDir::toNativeSeparators(m_path);
+    const QString text = outcome.oldBytesUnread
+            ? tr("%1 may now be incomplete: writing it failed (%2), and its old contents could "
+                 "not be put back, as they could not be read (%3)")
+            : tr("%1 is now incomplete: writing it failed (%2), and so did putting its old "
+                 "contents back (%3)");
+    throw RuntimeError(
+            RuntimeError::FileLeftIncomplete,
+            text.arg(path, systemReason(outcome.failure), systemReason(outcome.restoreFailure)));
 }
 
 bool NumberedFile::isOpen(int number)

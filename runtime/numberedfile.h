@@ -8,8 +8,7 @@
 
 namespace runtime {
 
-class InPlaceFile;
-class ReplacementFile;
+class FileDescriptor;
 struct SaveTarget;
 
 // An output file opened by number. What is printed reaches the file on Close, and a
@@ -17,16 +16,18 @@ struct SaveTarget;
 // scope without Close, as an error does, changes nothing; either way the number is free
 // again once the object is gone.
 //
-// An existing file stays the file it was: a new file written beside it takes its owner,
-// group and permission bits before it takes its place. Where that cannot be, because the
-// file has further names, or the user may not give a file away or put a new one in the
-// folder, the file is written over in place, and its old bytes are put back on a failure.
+// An existing file stays the file it was. A new file written beside it takes its place
+// only where it can be made the same file in every way the system shows: owner, group,
+// mode, ACL and every other extended attribute. Where it cannot, or where any step of
+// that fails, the file is written over in place, which keeps its other names and any
+// mount on it, and its old bytes are put back on a failure. Only an error that writing in
+// place meets too is raised.
 class NumberedFile
 {
 public:
-    // Opens path for output as this number, following its symbolic links; a missing file
-    // is created. Raises an error if the path cannot be written, is not a regular file, or
-    // the number is already open.
+    // Opens path for output as this number, following its symbolic links as the system
+    // does; a missing file is created on Close. Raises an error if the path cannot be
+    // written, is not a regular file, or the number is already open.
     NumberedFile(int number, const QString &path);
     ~NumberedFile();
 
@@ -43,10 +44,8 @@ public:
     [[nodiscard]] static bool isOpen(int number);
 
 private:
-    void openReplacement();
-    void openInPlace();
-    void closeReplacement();
-    void closeInPlace();
+    [[nodiscard]] bool replace();
+    void writeInPlace();
 
     [[noreturn]] void fail(const std::error_code &error) const;
     [[noreturn]] void fail(const QString &reason) const;
@@ -56,8 +55,8 @@ private:
     bool m_pathExisted = false;
     QByteArray m_contents;
     std::unique_ptr<SaveTarget> m_target;
-    std::unique_ptr<ReplacementFile> m_replacement;
-    std::unique_ptr<InPlaceFile> m_inPlace;
+    // The existing file, open for writing: proof that this user may write it.
+    std::unique_ptr<FileDescriptor> m_existing;
 };
 
 } // namespace runtime

@@ -8,9 +8,9 @@
 
 #include <system_error>
 
-struct stat;
-
 namespace runtime {
+
+struct FileIdentity;
 
 // A new file beside the target that takes the target's place only once all of it is on
 // the disk: until then the target is untouched, and a replacement that never gets there
@@ -18,7 +18,8 @@ namespace runtime {
 class ReplacementFile
 {
 public:
-    explicit ReplacementFile(QByteArray targetPath);
+    // The folder must stay open as long as the replacement lives.
+    ReplacementFile(const FileDescriptor &folder, QByteArray targetName);
     ~ReplacementFile();
 
     ReplacementFile(const ReplacementFile &) = delete;
@@ -27,9 +28,10 @@ public:
     // The umask applies to the mode, as to any new file.
     [[nodiscard]] std::error_code create(mode_t mode);
 
-    // Gives it the owner, the group and the permission bits of the file that it replaces.
-    // Only a privileged user may give a file away: for any other, EPERM.
-    [[nodiscard]] std::error_code takeOwnerAndModeOf(const struct stat &replaced);
+    // Makes it the same file as the one it replaces, to anyone who looks: owner, group,
+    // mode and extended attributes, the ACL among them. An error if any of it cannot be
+    // given, or does not show afterwards.
+    [[nodiscard]] std::error_code takeIdentity(const FileIdentity &replaced);
 
     // Writes the bytes, brings them to the disk and closes the file.
     [[nodiscard]] std::error_code write(const QByteArray &bytes);
@@ -37,8 +39,11 @@ public:
     [[nodiscard]] std::error_code replaceTarget();
 
 private:
-    QByteArray m_targetPath;
-    QByteArray m_path;
+    [[nodiscard]] std::error_code giveIdentity(const FileIdentity &replaced);
+
+    const FileDescriptor &m_folder;
+    QByteArray m_targetName;
+    QByteArray m_name;
     bool m_givenAway = false;
     FileDescriptor m_file;
 };

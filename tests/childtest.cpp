@@ -14,7 +14,8 @@ constexpr int ChildDeadlineMs = 45000;
 
 } // namespace
 
-ChildTest runChildTest(const QString &testFunction, const QProcessEnvironment &additions)
+ChildTest runChildTest(const QString &testFunction, const QProcessEnvironment &additions,
+                       const QString &dataTag)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(additions);
@@ -23,7 +24,8 @@ ChildTest runChildTest(const QString &testFunction, const QProcessEnvironment &a
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {testFunction});
+    const QString selected = dataTag.isEmpty() ? testFunction : testFunction + u':' + dataTag;
+    child.start(QCoreApplication::applicationFilePath(), {selected});
     const bool finished = child.waitForFinished(ChildDeadlineMs);
     if (!finished) {
         child.kill();
@@ -35,8 +37,10 @@ ChildTest runChildTest(const QString &testFunction, const QProcessEnvironment &a
     if (!finished)
         result.output += QStringLiteral("\n(killed after %1 ms)").arg(ChildDeadlineMs);
     // A child that skipped its function, or ran none, passes nothing.
-    const QRegularExpression passLine(QStringLiteral("^PASS   : \\w+::%1\\(\\)$").arg(testFunction),
-                                      QRegularExpression::MultilineOption);
+    const QRegularExpression passLine(
+            QStringLiteral("^PASS   : \\w+::%1\\(%2\\)$")
+                    .arg(testFunction, QRegularExpression::escape(dataTag)),
+            QRegularExpression::MultilineOption);
     result.passed = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0
             && passLine.match(result.output).hasMatch();
     return result;

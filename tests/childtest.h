@@ -5,7 +5,8 @@
 
 // Runs one test function of the running test program in a child process of its own, for
 // what only a fresh process can take: a file-size limit, another user, another screen
-// layout. The child gets the parent's environment with the given additions.
+// layout, a mount namespace. The child gets the parent's environment with the given
+// additions, and runs only the given row of the function where a data tag is given.
 struct ChildTest
 {
     bool passed = false;
@@ -13,7 +14,8 @@ struct ChildTest
 };
 
 [[nodiscard]] ChildTest runChildTest(const QString &testFunction,
-                                     const QProcessEnvironment &additions = {});
+                                     const QProcessEnvironment &additions = {},
+                                     const QString &dataTag = {});
 
 // True in a child that runChildTest started; the child's test functions skip elsewhere.
 [[nodiscard]] bool isChildTest();

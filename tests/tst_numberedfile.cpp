@@ -1,8 +1,11 @@
 #include "childtest.h"
 #include "filechecks.h"
+#include "foldersetup.h"
 
+#include "runtime/extendedattributes.h"
 #include "runtime/numberedfile.h"
 #include "runtime/runtimeerror.h"
+#include "runtime/windowruntime.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,28 +19,19 @@
 #include <linux/capability.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <cstring>
-#include <functional>
 #include <optional>
 
+using runtime::ExtendedAttributes;
 using runtime::NumberedFile;
 using runtime::RuntimeError;
 
 namespace {
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 std::optional<struct stat> statusOf(const QString &path)
 {
@@ -45,116 +39,6 @@ std::optional<struct stat> statusOf(const QString &path)
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         return std::nullopt;
     return status;
-}
-
-QString systemError()
-{
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// --- what stands in the folder before the save ---------------------------------------
-
-// Each step returns what went wrong, or nothing.
-using Setup = std::function<QString(const QDir &folder)>;
-
-QString check(int result, const QString &what)
-{
-    return result == 0 ? QString() : what + QStringLiteral(": ") + systemError();
-}
-
-QByteArray encoded(const QDir &folder, const QString &name)
-{
-    return QFile::encodeName(folder.filePath(name));
-}
-
-Setup ownedAndMode(const QString &name, uid_t uid, gid_t gid, mode_t mode)
-{
-    return [=](const QDir &folder) {
-        const QByteArray path = encoded(folder, name);
-        QString error = check(::chown(path.constData(), uid, gid), QStringLiteral("chown"));
-        if (error.isEmpty())
-            error = check(::chmod(path.constData(), mode), QStringLiteral("chmod"));
-        return error;
-    };
-}
-
-Setup folderOwnedAndMode(uid_t uid, gid_t gid, mode_t mode)
-{
-    return ownedAndMode(QStringLiteral("."), uid, gid, mode);
-}
-
-Setup regularFile(const QString &name, uid_t uid, gid_t gid, mode_t mode, const QByteArray &bytes)
-{
-    return [=](const QDir &folder) {
-        if (!writeFile(folder.filePath(name), bytes))
-            return QStringLiteral("writing ") + name;
-        return ownedAndMode(name, uid, gid, mode)(folder);
-    };
-}
-
-Setup hardLink(const QString &existing, const QString &name)
-{
-    return [=](const QDir &folder) {
-        return check(
-                ::link(encoded(folder, existing).constData(), encoded(folder, name).constData()),
-                QStringLiteral("link"));
-    };
-}
-
-Setup symbolicLink(const QString &linkTarget, const QString &name)
-{
-    return [=](const QDir &folder) {
-        return check(::symlink(QFile::encodeName(linkTarget).constData(),
-                               encoded(folder, name).constData()),
-                     QStringLiteral("symlink"));
-    };
-}
-
-Setup fifo(const QString &name, mode_t mode)
-{
-    return [=](const QDir &folder) {
-        const QString error = check(::mkfifo(encoded(folder, name).constData(), mode),
-                                    QStringLiteral("mkfifo"));
-        return error.isEmpty() ? ownedAndMode(name, 0, 0, mode)(folder) : error;
-    };
-}
-
-Setup characterDevice(const QString &name, mode_t mode)
-{
-    return [=](const QDir &folder) {
-        // The same device as /dev/null: writing to it would lose the text without a word.
-        const QString error
-                = check(::mknod(encoded(folder, name).constData(), S_IFCHR | mode, makedev(1, 3)),
-                        QStringLiteral("mknod"));
-        return error.isEmpty() ? ownedAndMode(name, 0, 0, mode)(folder) : error;
-    };
-}
-
-Setup socketFile(const QString &name, mode_t mode)
-{
-    return [=](const QDir &folder) {
-        const QByteArray path = encoded(folder, name);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (path.size() >= qsizetype(sizeof address.sun_path))
-            return QStringLiteral("the socket's path is too long");
-        std::memcpy(address.sun_path, path.constData(), path.size());
-        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const int bound
-                = ::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address);
-        ::close(socket);
-        const QString error = check(bound, QStringLiteral("bind"));
-        return error.isEmpty() ? ownedAndMode(name, 0, 0, mode)(folder) : error;
-    };
-}
-
-Setup subfolder(const QString &name, mode_t mode)
-{
-    return [=](const QDir &folder) {
-        const QString error
-                = check(::mkdir(encoded(folder, name).constData(), mode), QStringLiteral("mkdir"));
-        return error.isEmpty() ? ownedAndMode(name, 0, 0, mode)(folder) : error;
-    };
 }
 
 // --- who saves ---------------------------------------------------------------------
@@ -188,6 +72,13 @@ struct Case
     // A file-size limit of the saving process, as a full disk would stop the write.
     rlim_t sizeLimit = RLIM_INFINITY;
     bool needsDeviceNodes = false;
+    // The row runs in a child with a mount namespace of its own, so that no mount it makes
+    // outlives the test.
+    bool ownMountNamespace = false;
+    // fs.protected_symlinks is on for the row, as Debian ships it.
+    bool protectedSymlinks = false;
+    // Nested folders make the chosen path this many bytes long.
+    int pathLength = 0;
 };
 
 enum class Inode { Created, Replaced, Kept };
@@ -202,8 +93,11 @@ struct Expected
     mode_t mode = 0;
     // Left out where the node cannot be read.
     QByteArray bytes{};
-    // Further names that show the same bytes: hard links, or links to the file.
+    // Further names that show the same bytes: hard links, links to the file, a mount.
     QStringList alsoShowingIt{};
+    // Every extended attribute of the inspected file afterwards, its ACL among them.
+    ExtendedAttributes attributes{};
+    RuntimeError::Number number = RuntimeError::PathFileAccess;
     // %1 is the chosen path; empty where the save succeeds.
     QString message{};
 };
@@ -293,6 +187,68 @@ QString becomeSaver(Saver saver)
         return dropCapability(CAP_FOWNER);
     }
     return QStringLiteral("no such saver");
+}
+
+// A system with SELinux labels every file by its own policy, which no row can know.
+const QByteArray SecurityLabel = "security.selinux";
+
+QStringList attributesOf(const QString &path)
+{
+    const QByteArray encodedPath = QFile::encodeName(path);
+    QByteArray names(65536, Qt::Uninitialized);
+    const ssize_t length = ::llistxattr(encodedPath.constData(), names.data(), names.size());
+    if (length < 0)
+        return {QStringLiteral("<unreadable: %1>").arg(systemError())};
+    QStringList shown;
+    for (const QByteArray &name : names.left(length).split('\0')) {
+        if (name.isEmpty() || name == SecurityLabel)
+            continue;
+        QByteArray value(65536, Qt::Uninitialized);
+        const ssize_t size = ::lgetxattr(encodedPath.constData(), name.constData(), value.data(),
+                                         value.size());
+        shown << QString::fromLatin1(name + '=' + value.left(qMax<ssize_t>(size, 0)).toHex());
+    }
+    shown.sort();
+    return shown;
+}
+
+QStringList shown(const ExtendedAttributes &attributes)
+{
+    QStringList shown;
+    for (auto attribute = attributes.cbegin(); attribute != attributes.cend(); ++attribute)
+        shown << QString::fromLatin1(attribute.key() + '=' + attribute.value().toHex());
+    return shown;
+}
+
+// Makes nested folders below folder, and moves into them, until its path is this long.
+QString descend(QDir &folder, qsizetype length)
+{
+    constexpr qsizetype LongestName = 200;
+    for (qsizetype left = length - folder.path().size(); left > 0;
+         left = length - folder.path().size()) {
+        // Each folder takes its name and a slash; never leave room for a slash alone.
+        qsizetype name = qMin(LongestName, left - 1);
+        if (left - name - 1 == 1)
+            --name;
+        const QString folderName(name, u'd');
+        if (name < 1 || !folder.mkdir(folderName) || !folder.cd(folderName))
+            return QStringLiteral("cannot make a path of %1 bytes").arg(length);
+    }
+    return {};
+}
+
+const QString ProtectedSymlinksSetting = QStringLiteral("/proc/sys/fs/protected_symlinks");
+
+QByteArray readSetting(const QString &path)
+{
+    QFile setting(path);
+    return setting.open(QIODevice::ReadOnly) ? setting.readAll().trimmed() : QByteArray();
+}
+
+bool writeSetting(const QString &path, const QByteArray &value)
+{
+    QFile setting(path);
+    return setting.open(QIODevice::WriteOnly) && setting.write(value + '\n') > 0 && setting.flush();
 }
 
 bool canMakeDeviceNodes()
@@ -452,6 +408,120 @@ void TestNumberedFile::savingOverEachKindOfTarget_data()
                         .inspected = "pipe",
                         .mode = S_IFIFO | 0600,
                         .message = refused + "it is a FIFO, not a regular file"};
+
+    // What a file carries beyond owner, group and mode.
+    const QByteArray nobodyMayWrite = aclBytes({{AclEntry::UserObj, 6},
+                                                {AclEntry::User, 6, NobodyId},
+                                                {AclEntry::GroupObj, 4},
+                                                {AclEntry::Mask, 6},
+                                                {AclEntry::Other, 4}});
+    QTest::newRow("ACL that lets nobody write: kept")
+            << Case{.setup = {regularFile("server.cfg", 0, 0, 0644, OldBytes),
+                              attribute("server.cfg", "system.posix_acl_access", nobodyMayWrite)}}
+            << Expected{.mode = S_IFREG | 0664,
+                        .bytes = NewBytes,
+                        .attributes = {{"system.posix_acl_access", nobodyMayWrite}}};
+    QTest::newRow("folder's default ACL: not given to a file without one")
+            << Case{.setup = {regularFile("server.cfg", 0, 0, 0644, OldBytes),
+                              attribute(".", "system.posix_acl_default", nobodyMayWrite)}}
+            << Expected{.mode = S_IFREG | 0644, .bytes = NewBytes};
+    QTest::newRow("user attribute: kept")
+            << Case{.setup = {regularFile("server.cfg", NobodyId, NobodyId, 0640, OldBytes),
+                              attribute("server.cfg", "user.origin", "hand-edited")}}
+            << Expected{.uid = NobodyId,
+                        .gid = NobodyId,
+                        .mode = S_IFREG | 0640,
+                        .bytes = NewBytes,
+                        .attributes = {{"user.origin", "hand-edited"}}};
+
+    // Names and paths near the system's limits: 255 bytes a name, 4095 a path.
+    const QString name250Bytes = QString(82, QChar(0x8A2D)) + QStringLiteral(".cfg");
+    QTest::newRow("250-byte name: created")
+            << Case{.target = name250Bytes}
+            << Expected{.inode = Inode::Created, .mode = S_IFREG | 0640, .bytes = NewBytes};
+    QTest::newRow("250-byte name: saved over itself")
+            << Case{.setup = {regularFile(name250Bytes, 0, 0, 0644, OldBytes)},
+                    .target = name250Bytes}
+            << Expected{.mode = S_IFREG | 0644, .bytes = NewBytes};
+    QTest::newRow("4090-byte path: created")
+            << Case{.pathLength = 4090}
+            << Expected{.inode = Inode::Created, .mode = S_IFREG | 0640, .bytes = NewBytes};
+    QTest::newRow("4090-byte path: saved over itself")
+            << Case{.setup = {regularFile("server.cfg", 0, 0, 0644, OldBytes)}, .pathLength = 4090}
+            << Expected{.mode = S_IFREG | 0644, .bytes = NewBytes};
+
+    // Where a new file cannot take the old one's place.
+    QTest::newRow("full disk, shorter text: written in place")
+            << Case{.setup = {smallTmpfsOverFolder(16384),
+                              regularFile("server.cfg", 0, 0, 0644, OldBytes), filledUp("filler")},
+                    .ownMountNamespace = true}
+            << Expected{.inode = Inode::Kept, .mode = S_IFREG | 0644, .bytes = NewBytes};
+    QTest::newRow("full disk, longer text: refused")
+            << Case{.setup = {smallTmpfsOverFolder(16384),
+                              regularFile("server.cfg", 0, 0, 0644, OldBytes), filledUp("filler")},
+                    .item = QString(5000, u'z'),
+                    .ownMountNamespace = true}
+            << Expected{.inode = Inode::Kept,
+                        .mode = S_IFREG | 0644,
+                        .bytes = OldBytes,
+                        .message = refused + "No space left on device"};
+    QTest::newRow("full disk, no file yet: refused, nothing left")
+            << Case{.setup = {smallTmpfsOverFolder(16384), filledUp("filler")},
+                    .item = QString(5000, u'z'),
+                    .ownMountNamespace = true}
+            << Expected{.inode = Inode::Kept,
+                        .inspected = "filler",
+                        .mode = S_IFREG | 0644,
+                        .message = QStringLiteral(
+                                "%1 could not be written: No space left on device")};
+    QTest::newRow("bind-mounted file: written in place")
+            << Case{.setup = {regularFile("outside.cfg", 0, 0, 0644, OldBytes),
+                              regularFile("server.cfg", 0, 0, 0600, "under the mount"),
+                              bindMount("outside.cfg", "server.cfg")},
+                    .ownMountNamespace = true}
+            << Expected{.inode = Inode::Kept,
+                        .mode = S_IFREG | 0644,
+                        .bytes = NewBytes,
+                        .alsoShowingIt = {"outside.cfg"}};
+    QTest::newRow("write-only file in a 0555 folder, saved by nobody")
+            << Case{.setup = {folderOwnedAndMode(NobodyId, NobodyId, 0555),
+                              regularFile("server.cfg", NobodyId, NobodyId, 0200, OldBytes)},
+                    .saver = Saver::Nobody}
+            << Expected{.inode = Inode::Kept,
+                        .uid = NobodyId,
+                        .gid = NobodyId,
+                        .mode = S_IFREG | 0200,
+                        .bytes = NewBytes};
+
+    // Links are followed as the system follows them, with its protection of sticky folders.
+    QTest::newRow("another user's link in a sticky folder: refused")
+            << Case{.setup = {folderOwnedAndMode(0, 0, 01777),
+                              regularFile("real.cfg", 0, 0, 0644, OldBytes),
+                              symbolicLinkOwnedBy("real.cfg", "server.cfg", OtherUser)},
+                    .protectedSymlinks = true}
+            << Expected{.inode = Inode::Kept,
+                        .inspected = "real.cfg",
+                        .mode = S_IFREG | 0644,
+                        .bytes = OldBytes,
+                        .message = refused + "Permission denied"};
+    QTest::newRow("another user's dangling link in a sticky folder: refused")
+            << Case{.setup = {folderOwnedAndMode(0, 0, 01777),
+                              symbolicLinkOwnedBy("made.cfg", "server.cfg", OtherUser)},
+                    .protectedSymlinks = true}
+            << Expected{.inode = Inode::Kept,
+                        .uid = OtherUser,
+                        .gid = OtherUser,
+                        .mode = S_IFLNK | 0777,
+                        .message = refused + "Permission denied"};
+    QTest::newRow("own dangling link in a sticky folder: its target is created")
+            << Case{.setup = {folderOwnedAndMode(OtherUser, OtherUser, 01777),
+                              symbolicLink("made.cfg", "server.cfg")},
+                    .protectedSymlinks = true}
+            << Expected{.inode = Inode::Created,
+                        .inspected = "made.cfg",
+                        .mode = S_IFREG | 0640,
+                        .bytes = NewBytes,
+                        .alsoShowingIt = {"server.cfg"}};
 }
 
 void TestNumberedFile::savingOverEachKindOfTarget()
@@ -503,6 +573,22 @@ void TestNumberedFile::fullDiskKeepsTheOldText_data()
                         .mode = S_IFREG | 0644,
                         .bytes = OldBytes,
                         .message = tooLarge};
+    QTest::newRow("in place: write-only file, saved by nobody")
+            << Case{.setup = {folderOwnedAndMode(NobodyId, NobodyId, 0555),
+                              regularFile("server.cfg", NobodyId, NobodyId, 0200, OldBytes)},
+                    .saver = Saver::Nobody,
+                    .item = item,
+                    .sizeLimit = 4096}
+            << Expected{.inode = Inode::Kept,
+                        .uid = NobodyId,
+                        .gid = NobodyId,
+                        .mode = S_IFREG | 0200,
+                        .bytes = QByteArray(4096, 'z'),
+                        .number = RuntimeError::FileLeftIncomplete,
+                        .message = QStringLiteral(
+                                "%1 may now be incomplete: writing it failed (File too large), "
+                                "and its old contents could not be put back, as they could not "
+                                "be read (Permission denied)")};
     QTest::newRow("in place: old text beyond the limit")
             << Case{.setup = {regularFile("server.cfg", 0, 0, 0644, bigOldBytes),
                               hardLink("server.cfg", "other-name.cfg")},
@@ -528,14 +614,37 @@ void TestNumberedFile::saveAndCheck()
         QSKIP("makes files of other users and saves as them: run as root, as CI does");
     if (saving.needsDeviceNodes && !canMakeDeviceNodes())
         QSKIP("this system lets no device node be made here (mknod is refused)");
+    if (saving.ownMountNamespace && !isChildTest()) {
+        const ChildTest child = runChildTest(QString::fromLatin1(QTest::currentTestFunction()), {},
+                                             QString::fromUtf8(QTest::currentDataTag()));
+        QVERIFY2(child.passed, qPrintable(child.output));
+        return;
+    }
+    if (saving.ownMountNamespace) {
+        const QString error = enterOwnMountNamespace();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    const QByteArray protectionBefore = readSetting(ProtectedSymlinksSetting);
+    if (saving.protectedSymlinks && !writeSetting(ProtectedSymlinksSetting, "1"))
+        QSKIP("needs fs.protected_symlinks on, and this system does not let it be set");
+    const auto restoreProtection = qScopeGuard([&] {
+        if (saving.protectedSymlinks)
+            (void)writeSetting(ProtectedSymlinksSetting, protectionBefore);
+    });
 
     // Other users reach the folder too.
     QTemporaryDir base;
     QVERIFY2(base.isValid(), qPrintable(base.errorString()));
+    const auto unmount = qScopeGuard(detachMounts);
     QCOMPARE(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
     QDir folder(base.path());
     QVERIFY(folder.mkdir(QStringLiteral("folder")));
     QVERIFY(folder.cd(QStringLiteral("folder")));
+    if (saving.pathLength > 0) {
+        const QString error
+                = descend(folder, saving.pathLength - saving.target.toUtf8().size() - 1);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
     for (const Setup &step : saving.setup) {
         const QString error = step(folder);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -545,6 +654,8 @@ void TestNumberedFile::saveAndCheck()
     const QString inspected
             = folder.filePath(expected.inspected.isEmpty() ? saving.target : expected.inspected);
     const std::optional<struct stat> before = statusOf(inspected);
+    const std::optional<struct stat> chosenBefore = statusOf(chosen);
+    const bool chosenWasLink = chosenBefore && S_ISLNK(chosenBefore->st_mode);
     QCOMPARE(before.has_value(), expected.inode != Inode::Created);
     const QStringList entriesBefore = entries(folder.path());
 
@@ -560,7 +671,7 @@ void TestNumberedFile::saveAndCheck()
         QVERIFY2(outcome.saved, qPrintable(outcome.description));
     } else {
         QVERIFY2(!outcome.saved, "the save went through");
-        QCOMPARE(outcome.number, int(RuntimeError::PathFileAccess));
+        QCOMPARE(outcome.number, int(expected.number));
         QCOMPARE(outcome.description, expected.message.arg(QDir::toNativeSeparators(chosen)));
     }
 
@@ -578,8 +689,11 @@ void TestNumberedFile::saveAndCheck()
         for (const QString &name : expected.alsoShowingIt)
             QCOMPARE(contents(folder.filePath(name)), expected.bytes);
     }
-    if (inspected != chosen)
-        QVERIFY2(S_ISLNK(statusOf(chosen)->st_mode), "the link is gone");
+    QCOMPARE(attributesOf(inspected), shown(expected.attributes));
+    if (chosenWasLink) {
+        const std::optional<struct stat> chosenAfter = statusOf(chosen);
+        QVERIFY2(chosenAfter && S_ISLNK(chosenAfter->st_mode), "the link is gone");
+    }
 
     QStringList entriesExpected = entriesBefore;
     if (expected.inode == Inode::Created) {
@@ -601,7 +715,7 @@ void TestNumberedFile::saveInChild()
     // of a sanitizer build.
     QCOMPARE(::prctl(PR_SET_DUMPABLE, 1), 0);
 
-    std::signal(SIGXFSZ, SIG_IGN);
+    runtime::WindowRuntime::prepare();
     rlimit limit{};
     QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
     limit.rlim_cur = qEnvironmentVariable("SAVE_SIZE_LIMIT").toULongLong();

@@ -94,9 +94,9 @@ void TestSaveFailureReport::saysWhatBecameOfTheFile_data()
     QTest::newRow("left as it was")
             << int(RuntimeError::PathFileAccess)
             << QStringLiteral("The server configuration file was not saved.");
-    QTest::newRow("now incomplete")
+    QTest::newRow("may now be incomplete")
             << int(RuntimeError::FileLeftIncomplete)
-            << QStringLiteral("The server configuration file is incomplete.");
+            << QStringLiteral("The server configuration file may now be incomplete.");
 }
 
 void TestSaveFailureReport::saysWhatBecameOfTheFile()
