@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draw the program's pictures from scratch.
 
-Writes three files next to this script:
+Writes three files and a folder of pictures next to this script:
 
   panel.gif  - seamless dark leather texture used behind the window and
                on the toggle buttons (320 x 240, 14 colours)

@@ -29,6 +29,10 @@ public:
     // colour shows through them.
     void setUseMaskColor(bool use);
 
+    // The font the caption is drawn in: the button's own, or a smaller one where the
+    // caption would not fit inside the bevel and the focus frame in it.
+    [[nodiscard]] QFont captionFont() const;
+
     [[nodiscard]] QColor BackColor() const { return m_backColor; }
     [[nodiscard]] QColor MaskColor() const { return m_maskColor; }
     [[nodiscard]] bool UseMaskColor() const { return m_useMaskColor; }
@@ -42,7 +46,6 @@ private:
     [[nodiscard]] QRect shownPart() const;
     void drawBevel(QPainter &painter, bool sunken) const;
     [[nodiscard]] QRect captionArea(int offset) const;
-    [[nodiscard]] QFont captionFont() const;
     [[nodiscard]] bool captionFits(const QFont &font, const QRect &area) const;
     void drawCaption(QPainter &painter, int offset) const;
 

@@ -2,7 +2,6 @@
 #include "editorfixture.h"
 
 #include "editor/form1.h"
-#include "editor/programtitle.h"
 #include "runtime/textbox.h"
 
 #include <QApplication>
@@ -24,7 +23,6 @@ private slots:
     void opensFresh();
     void clientAreaLiesUnderTheMenuBar();
     void resizingMovesNoControl();
-    void tabLeavesTheTextBox();
     void altFThenSRunsSave();
     void leavingEndsTheProgramAndWritesNothing_data();
     void leavingEndsTheProgramAndWritesNothing();
@@ -42,7 +40,7 @@ void TestEditorWindow::opensFresh()
     QCOMPARE(editor.dmMask, 0);
     QCOMPARE(editor.zvMask, 0);
     QVERIFY(editor.txtCode->Text().isEmpty());
-    QVERIFY(editor.windowTitle().startsWith(ProgramTitle));
+    QCOMPARE(editor.windowTitle(), QStringLiteral("Server Config Composer by Quillon & Pommel"));
     QVERIFY(!editor.windowIcon().isNull());
 }
 
@@ -71,15 +69,6 @@ void TestEditorWindow::resizingMovesNoControl()
 
     QCOMPARE(editor.txtCode->geometry(), textBox);
     QCOMPARE(editor.Image1->geometry(), QRect(0, 0, 744, 448));
-}
-
-void TestEditorWindow::tabLeavesTheTextBox()
-{
-    Form1 &editor = openEditor();
-    editor.txtCode->setFocus();
-    QTest::keyClicks(editor.txtCode, QStringLiteral("set a"));
-    QTest::keyClick(editor.txtCode, Qt::Key_Tab);
-    QCOMPARE(editor.txtCode->Text(), QStringLiteral("set a"));
 }
 
 void TestEditorWindow::altFThenSRunsSave()

@@ -311,13 +311,13 @@ void TestSave::fullDiskKeepsTheOldFileAndTellsTheUser_data()
     QTest::addColumn<int>("textLength");
     QTest::addColumn<bool>("secondLink");
 
-    // Qt keeps up to 16 KiB of writes in its buffer: a short text only fails when the
-    // buffer is flushed on the way to closing the file, a long one already on writing.
-    QTest::newRow("write fails") << 20000 << false;
-    QTest::newRow("only the last flush fails") << 5000 << false;
+    // The limit lets 4096 bytes through: the write stops part-way, a little past the limit
+    // or far past it.
+    QTest::newRow("just past the limit") << 5000 << false;
+    QTest::newRow("far past the limit") << 20000 << false;
     // A file with a second name is written in place, not replaced.
-    QTest::newRow("write fails, file with a second link") << 20000 << true;
-    QTest::newRow("only the last flush fails, file with a second link") << 5000 << true;
+    QTest::newRow("just past the limit, file with a second link") << 5000 << true;
+    QTest::newRow("far past the limit, file with a second link") << 20000 << true;
 }
 
 void TestSave::fullDiskKeepsTheOldFileAndTellsTheUser()

@@ -1,7 +1,6 @@
 #include "editorfixture.h"
 
 #include "editor/form1.h"
-#include "editor/programtitle.h"
 #include "runtime/buttonarray.h"
 #include "runtime/togglebutton.h"
 #include "splash/form2.h"
@@ -132,8 +131,7 @@ void TestSplash::splashIsBorderlessCentredAndStill()
     QCOMPARE(splash.geometry(), QRect(136, 278, 528, 244));
     QCOMPARE(splash.cursor().shape(), Qt::BusyCursor);
 
-    QVERIFY(splash.Label1->text().startsWith(ProgramTitle));
-    QVERIFY(splash.Label1->text().endsWith(QLatin1String(" Vers 1.1")));
+    QCOMPARE(splash.Label1->text(), QStringLiteral("Server Config Composer Vers 1.1"));
     QCOMPARE(splash.Image1->geometry(), QRect(67, 32, 396, 114));
     QCOMPARE(splash.Image1->pixmap().size(), QSize(396, 114));
     for (QLabel *label :

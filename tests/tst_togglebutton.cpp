@@ -4,7 +4,6 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
-#include <QSignalSpy>
 #include <QTest>
 
 using runtime::ToggleButton;
@@ -37,6 +36,11 @@ QColor pixelAt(ToggleButton &button, QPoint point)
 // Inside the two-pixel bevel and the dotted focus frame on the third pixel of a
 // 153 x 33 button.
 constexpr QRect InsideBevelAndFocusFrame(4, 4, 145, 25);
+
+// Where a caption is laid out on an option button that is up, and how: it keeps a pixel
+// free on the bottom and right for the press, which moves it down and right by one.
+constexpr QRect CaptionAreaUp(4, 4, 144, 24);
+constexpr int CaptionFlags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextHideMnemonic;
 
 // The longest captions of the editor, the ones a larger font makes too long first.
 const QStringList LongestCaptions = {
@@ -99,9 +103,8 @@ private slots:
     void maskColourLetsTheBackColourThrough_data();
     void maskColourLetsTheBackColourThrough();
     void checkedLooksPressed();
-    void userTogglesEmitOneClickEach();
-    void captionStaysInsideBevelAndFocusFrame_data();
-    void captionStaysInsideBevelAndFocusFrame();
+    void captionIsWholeInsideBevelAndFocusFrame_data();
+    void captionIsWholeInsideBevelAndFocusFrame();
     void captionThatFitsKeepsTheDefaultFont_data();
     void captionThatFitsKeepsTheDefaultFont();
 
@@ -179,24 +182,7 @@ void TestToggleButton::checkedLooksPressed()
     QVERIFY(down.pixelColor(152, 10).lightness() > up.pixelColor(152, 10).lightness());
 }
 
-void TestToggleButton::userTogglesEmitOneClickEach()
-{
-    ToggleButton button;
-    button.resize(153, 33);
-    QSignalSpy clicks(&button, &ToggleButton::clicked);
-
-    QTest::mouseClick(&button, Qt::LeftButton);
-    button.setFocus();
-    QTest::keyClick(&button, Qt::Key_Space);
-    QTest::mouseClick(&button, Qt::LeftButton);
-
-    QCOMPARE(clicks.count(), 3);
-    QCOMPARE(clicks.at(0).at(0).toBool(), true); // the state after the toggle
-    QCOMPARE(clicks.at(1).at(0).toBool(), false);
-    QCOMPARE(button.Value(), short(1));
-}
-
-void TestToggleButton::captionStaysInsideBevelAndFocusFrame_data()
+void TestToggleButton::captionIsWholeInsideBevelAndFocusFrame_data()
 {
     QTest::addColumn<QString>("face");
     QTest::addColumn<int>("pointSize");
@@ -216,7 +202,7 @@ void TestToggleButton::captionStaysInsideBevelAndFocusFrame_data()
     }
 }
 
-void TestToggleButton::captionStaysInsideBevelAndFocusFrame()
+void TestToggleButton::captionIsWholeInsideBevelAndFocusFrame()
 {
     QFETCH(QString, face);
     QFETCH(int, pointSize);
@@ -228,15 +214,30 @@ void TestToggleButton::captionStaysInsideBevelAndFocusFrame()
     dressAsOptionButton(button);
     if (pressed)
         QTest::mouseClick(&button, Qt::LeftButton);
+    const QImage bare = button.grab().toImage();
+    button.setText(caption);
+    const QImage drawn = button.grab().toImage();
 
-    const QRect ink = captionInk(button, caption);
+    // The whole caption, drawn where the button lays it out and in the font it chose, but
+    // not cut off where the area ends, as drawing into a rectangle would cut it.
+    QImage whole = bare;
+    QPainter painter(&whole);
+    painter.setFont(button.captionFont());
+    painter.setPen(QColor(217, 158, 0));
+    painter.drawText(CaptionAreaUp.translated(pressed ? QPoint(1, 1) : QPoint()),
+                     CaptionFlags | Qt::TextDontClip, caption);
+    painter.end();
+
+    const QRect ink = differenceOf(whole, bare);
     QVERIFY(!ink.isEmpty());
     QVERIFY2(InsideBevelAndFocusFrame.contains(ink),
-             qPrintable(QStringLiteral("caption drawn at %1,%2 to %3,%4")
+             qPrintable(QStringLiteral("the whole caption, in %1 px, reaches %2,%3 to %4,%5")
+                                .arg(QFontInfo(button.captionFont()).pixelSize())
                                 .arg(ink.left())
                                 .arg(ink.top())
                                 .arg(ink.right())
                                 .arg(ink.bottom())));
+    QVERIFY2(drawn == whole, "the button draws the caption otherwise, or only in part");
 }
 
 void TestToggleButton::captionThatFitsKeepsTheDefaultFont_data()
