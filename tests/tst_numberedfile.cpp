@@ -611,7 +611,8 @@ void TestNumberedFile::saveAndCheck()
     QFETCH(Case, saving);
     QFETCH(Expected, expected);
     if (::geteuid() != 0)
-        QSKIP("makes files of other users and saves as them: run as root, as CI does");
+        QSKIP("needs root, as CI runs it: it makes files of other users and saves as them, "
+              "mounts file systems and sets fs.protected_symlinks");
     if (saving.needsDeviceNodes && !canMakeDeviceNodes())
         QSKIP("this system lets no device node be made here (mknod is refused)");
     if (saving.ownMountNamespace && !isChildTest()) {
