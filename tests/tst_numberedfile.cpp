@@ -2,8 +2,8 @@
 #include "filechecks.h"
 #include "foldersetup.h"
 
-#include "runtime/extendedattributes.h"
-#include "runtime/numberedfile.h"
+#include "runtime/filewriter/extendedattributes.h"
+#include "runtime/filewriter/numberedfile.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/windowruntime.h"
 
@@ -472,8 +472,8 @@ void TestNumberedFile::savingOverEachKindOfTarget_data()
             << Expected{.inode = Inode::Kept,
                         .inspected = "filler",
                         .mode = S_IFREG | 0644,
-                        .message = QStringLiteral(
-                                "%1 could not be written: No space left on device")};
+                        .message
+                        = QStringLiteral("%1 could not be written: No space left on device")};
     QTest::newRow("bind-mounted file: written in place")
             << Case{.setup = {regularFile("outside.cfg", 0, 0, 0644, OldBytes),
                               regularFile("server.cfg", 0, 0, 0600, "under the mount"),

@@ -1,4 +1,4 @@
-#include "runtime/savetarget.h"
+#include "runtime/filewriter/savetarget.h"
 
 #include <fcntl.h>
 

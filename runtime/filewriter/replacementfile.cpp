@@ -1,6 +1,6 @@
-#include "runtime/replacementfile.h"
+#include "runtime/filewriter/replacementfile.h"
 
-#include "runtime/fileidentity.h"
+#include "runtime/filewriter/fileidentity.h"
 
 #include <QRandomGenerator>
 

@@ -1,6 +1,6 @@
-#include "runtime/extendedattributes.h"
+#include "runtime/filewriter/extendedattributes.h"
 
-#include "runtime/filedescriptor.h"
+#include "runtime/filewriter/filedescriptor.h"
 
 #include <sys/xattr.h>
 

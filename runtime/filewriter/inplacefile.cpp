@@ -1,4 +1,4 @@
-#include "runtime/inplacefile.h"
+#include "runtime/filewriter/inplacefile.h"
 
 #include <fcntl.h>
 #include <unistd.h>

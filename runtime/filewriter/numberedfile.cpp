@@ -1,11 +1,11 @@
-#include "runtime/numberedfile.h"
+#include "runtime/filewriter/numberedfile.h"
 
-#include "runtime/filedescriptor.h"
-#include "runtime/fileidentity.h"
-#include "runtime/inplacefile.h"
-#include "runtime/replacementfile.h"
+#include "runtime/filewriter/filedescriptor.h"
+#include "runtime/filewriter/fileidentity.h"
+#include "runtime/filewriter/inplacefile.h"
+#include "runtime/filewriter/replacementfile.h"
+#include "runtime/filewriter/savetarget.h"
 #include "runtime/runtimeerror.h"
-#include "runtime/savetarget.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "runtime/fileidentity.h"
+#include "runtime/filewriter/fileidentity.h"
 
-#include "runtime/filedescriptor.h"
+#include "runtime/filewriter/filedescriptor.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "runtime/filedescriptor.h"
+#include "runtime/filewriter/filedescriptor.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/extendedattributes.h"
+#include "runtime/filewriter/extendedattributes.h"
 
 #include <sys/types.h>
 

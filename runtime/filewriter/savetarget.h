@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/filedescriptor.h"
+#include "runtime/filewriter/filedescriptor.h"
 
 #include <QByteArray>
 
