@@ -11,8 +11,6 @@ namespace {
 // have been swapped for something else since.
 constexpr int OpenFlags = O_NONBLOCK | O_NOCTTY;
 
-constexpr mode_t NewFileMode = 0666;
-
 } // namespace
 
 std::error_code InPlaceFile::open(const FileDescriptor &target)
@@ -33,10 +31,11 @@ std::error_code InPlaceFile::open(const FileDescriptor &target)
     return {};
 }
 
-std::error_code InPlaceFile::create(const FileDescriptor &folder, const QByteArray &name)
+std::error_code InPlaceFile::create(const FileDescriptor &folder, const QByteArray &name,
+                                    mode_t mode)
 {
     if (const std::error_code error
-        = m_file.openAt(folder, name, O_WRONLY | O_CREAT | O_EXCL | OpenFlags, NewFileMode))
+        = m_file.openAt(folder, name, O_WRONLY | O_CREAT | O_EXCL | OpenFlags, mode))
         return error;
     m_folder = &folder;
     m_createdName = name;

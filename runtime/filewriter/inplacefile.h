@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <sys/types.h>
+
 #include <optional>
 #include <system_error>
 
@@ -20,8 +22,9 @@ public:
     [[nodiscard]] std::error_code open(const FileDescriptor &target);
 
     // Makes a new file of the name, which must be free; a failed write removes it again.
-    // The folder must stay open as long as the file lives.
-    [[nodiscard]] std::error_code create(const FileDescriptor &folder, const QByteArray &name);
+    // The umask applies to the mode. The folder must stay open as long as the file lives.
+    [[nodiscard]] std::error_code create(const FileDescriptor &folder, const QByteArray &name,
+                                         mode_t mode);
 
     struct Outcome
     {

@@ -130,8 +130,9 @@ bool NumberedFile::replace()
 void NumberedFile::writeInPlace()
 {
     InPlaceFile file;
-    if (const std::error_code error
-        = m_existing ? file.open(m_target->file) : file.create(m_target->folder, m_target->name))
+    if (const std::error_code error = m_existing
+                ? file.open(m_target->file)
+                : file.create(m_target->folder, m_target->name, NewFileMode))
         fail(error);
     const InPlaceFile::Outcome outcome = file.write(m_contents);
     if (!outcome.failure)
